@@ -1,0 +1,12 @@
+# Cross build for 64-bit Windows with mingw-w64; test programs run under Wine in a 64-bit prefix.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR AMD64)
+set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
+set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
+set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
+set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(QORVEL_WINEPREFIX "$ENV{HOME}/.cache/qorvel/wine-x64" CACHE PATH "Wine prefix for the x64 tests")
+set(CMAKE_CROSSCOMPILING_EMULATOR env WINEARCH=win64 WINEPREFIX=${QORVEL_WINEPREFIX} WINEDEBUG=-all wine)

@@ -1,0 +1,131 @@
+// Live counts, injected failures, the operation trace and the screen settings behind qorvel_diagnostics.h.
+#include "diagnostics.h"
+
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+struct Diagnostics {
+  std::mutex mutex;
+  int live[QDIAG_KIND_COUNT] = {};
+  int failCountdown[QDIAG_KIND_COUNT] = {};  // 0: no failure planned; n: the n-th acquisition fails
+  bool traceEnabled = false;
+  std::vector<QdiagTraceEntry> trace;
+  int screenWidth = 1024;
+  int screenHeight = 768;
+  int screenBitsPerPixel = 32;
+};
+
+Diagnostics& State() {
+  static Diagnostics state;
+  return state;
+}
+
+const char* const kKindNames[QDIAG_KIND_COUNT] = {
+    "memory DC", "screen DC", "bitmap", "palette",      "brush",       "region", "module",
+    "resource",  "resource lock", "file", "global memory", "global lock", "local memory", "heap memory",
+};
+
+bool ValidKind(QdiagKind kind) { return kind >= 0 && kind < QDIAG_KIND_COUNT; }
+
+}  // namespace
+
+namespace qp {
+
+bool DiagAcquire(QdiagKind kind) {
+  Diagnostics& state = State();
+  std::lock_guard<std::mutex> lock(state.mutex);
+  int& countdown = state.failCountdown[kind];
+  if (countdown > 0 && --countdown == 0) return false;
+  ++state.live[kind];
+  return true;
+}
+
+void DiagRelease(QdiagKind kind) {
+  Diagnostics& state = State();
+  std::lock_guard<std::mutex> lock(state.mutex);
+  --state.live[kind];
+}
+
+void DiagTrace(const char* operation, std::initializer_list<int64_t> arguments) {
+  Diagnostics& state = State();
+  std::lock_guard<std::mutex> lock(state.mutex);
+  if (!state.traceEnabled) return;
+  QdiagTraceEntry entry{};
+  std::strncpy(entry.operation, operation, sizeof entry.operation - 1);
+  for (int64_t argument : arguments) {
+    if (entry.argumentCount == 16) break;
+    entry.arguments[entry.argumentCount++] = argument;
+  }
+  state.trace.push_back(entry);
+}
+
+int DiagScreenBitsPerPixel() {
+  std::lock_guard<std::mutex> lock(State().mutex);
+  return State().screenBitsPerPixel;
+}
+
+int DiagScreenWidth() {
+  std::lock_guard<std::mutex> lock(State().mutex);
+  return State().screenWidth;
+}
+
+int DiagScreenHeight() {
+  std::lock_guard<std::mutex> lock(State().mutex);
+  return State().screenHeight;
+}
+
+}  // namespace qp
+
+extern "C" {
+
+const char* QdiagKindName(QdiagKind kind) { return ValidKind(kind) ? kKindNames[kind] : "unknown"; }
+
+int QdiagLiveCount(QdiagKind kind) {
+  if (!ValidKind(kind)) return 0;
+  std::lock_guard<std::mutex> lock(State().mutex);
+  return State().live[kind];
+}
+
+void QdiagFailAcquisition(QdiagKind kind, int n) {
+  if (!ValidKind(kind)) return;
+  std::lock_guard<std::mutex> lock(State().mutex);
+  State().failCountdown[kind] = n > 0 ? n : 0;
+}
+
+void QdiagClearFaults(void) {
+  std::lock_guard<std::mutex> lock(State().mutex);
+  for (int& countdown : State().failCountdown) countdown = 0;
+}
+
+void QdiagTraceEnable(int enabled) {
+  std::lock_guard<std::mutex> lock(State().mutex);
+  State().traceEnabled = enabled != 0;
+}
+
+void QdiagTraceClear(void) {
+  std::lock_guard<std::mutex> lock(State().mutex);
+  State().trace.clear();
+}
+
+int QdiagTraceCount(void) {
+  std::lock_guard<std::mutex> lock(State().mutex);
+  return static_cast<int>(State().trace.size());
+}
+
+const QdiagTraceEntry* QdiagTraceAt(int index) {
+  std::lock_guard<std::mutex> lock(State().mutex);
+  if (index < 0 || index >= static_cast<int>(State().trace.size())) return nullptr;
+  return &State().trace[static_cast<size_t>(index)];
+}
+
+void QdiagSetScreen(int width, int height, int bitsPerPixel) {
+  std::lock_guard<std::mutex> lock(State().mutex);
+  State().screenWidth = width > 0 ? width : 1;
+  State().screenHeight = height > 0 ? height : 1;
+  State().screenBitsPerPixel = bitsPerPixel;
+}
+
+}  // extern "C"

@@ -1,0 +1,25 @@
+// The platform layer's own side of the diagnostics: counting acquisitions and releases, and recording the trace.
+#pragma once
+
+#include <initializer_list>
+
+#include "qorvel_diagnostics.h"
+
+namespace qp {
+
+// Counts one acquisition of a kind; false when an injected failure says this one must fail (then nothing is
+// counted and the caller fails as the real call would).
+bool DiagAcquire(QdiagKind kind);
+
+// Counts one release of a kind.
+void DiagRelease(QdiagKind kind);
+
+// Appends an operation to the trace when tracing is enabled.
+void DiagTrace(const char* operation, std::initializer_list<int64_t> arguments);
+
+// The bits per pixel and size of the simulated screen.
+int DiagScreenBitsPerPixel();
+int DiagScreenWidth();
+int DiagScreenHeight();
+
+}  // namespace qp

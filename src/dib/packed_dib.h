@@ -1,0 +1,20 @@
+// The packed DIB block: a BITMAPINFOHEADER, its colour table and the pixel rows, and the rules that locate them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "dib/gdi_surface.h"
+
+// Number of colour-table entries: biClrUsed, else 2^biBitCount up to 8 bits per pixel, else none.
+uint32_t DibColorCount(const BITMAPINFOHEADER& header);
+
+// The pixel rows: 40 + 4 x DibColorCount bytes after the start of the block, whatever biSize or a file header says.
+const uint8_t* DibBits(const BITMAPINFOHEADER* block);
+
+// Whether a block of blockSize bytes holds the header, the colour table and every pixel row that the header
+// describes where DibBits places them. Compressed rows (RLE) must say their length in biSizeImage.
+bool PackedDibFits(const BITMAPINFOHEADER& header, uint64_t blockSize);
+
+// Reads the header at the start of a block that may lie at any alignment.
+BITMAPINFOHEADER ReadDibHeader(const void* block);

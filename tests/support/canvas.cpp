@@ -1,0 +1,76 @@
+// The test canvas, built from Win32 calls only so that it behaves alike on the platform layer and on real GDI.
+#include "support/canvas.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include <gtest/gtest.h>
+
+Canvas::Canvas(int width, int height, COLORREF fill) : width_(width), height_(height) {
+  BITMAPINFO info;
+  std::memset(&info, 0, sizeof info);
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  dc_ = CreateCompatibleDC(nullptr);
+  void* bits = nullptr;
+  bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  pixels_ = static_cast<uint32_t*>(bits);
+  previous_ = SelectObject(dc_, bitmap_);
+  EXPECT_NE(dc_, nullptr);
+  EXPECT_NE(pixels_, nullptr);
+  Fill(fill);
+}
+
+Canvas::~Canvas() {
+  SelectObject(dc_, previous_);
+  DeleteObject(bitmap_);
+  DeleteDC(dc_);
+}
+
+uint32_t Canvas::RawPixel(int x, int y) const {
+  GdiFlush();
+  return pixels_[static_cast<size_t>(y) * width_ + x];
+}
+
+COLORREF Canvas::Pixel(int x, int y) const {
+  const uint32_t raw = RawPixel(x, y);
+  return RGB((raw >> 16) & 0xFF, (raw >> 8) & 0xFF, raw & 0xFF);
+}
+
+void Canvas::Fill(COLORREF color) {
+  GdiFlush();
+  const uint32_t raw = (GetRValue(color) << 16) | (GetGValue(color) << 8) | GetBValue(color);
+  for (int i = 0; i < width_ * height_; ++i) pixels_[i] = raw;
+}
+
+std::string ColorName(COLORREF color) {
+  char text[16];
+  std::snprintf(text, sizeof text, "#%02X%02X%02X", GetRValue(color), GetGValue(color), GetBValue(color));
+  return text;
+}
+
+void ExpectPixels(const Canvas& canvas, int left, int top, const std::vector<std::string>& rows,
+                  const std::map<char, COLORREF>& legend) {
+  bool same = true;
+  std::string seen;
+  for (size_t y = 0; y < rows.size(); ++y) {
+    for (size_t x = 0; x < rows[y].size(); ++x) {
+      const COLORREF actual = canvas.Pixel(left + static_cast<int>(x), top + static_cast<int>(y));
+      char letter = '?';
+      for (const auto& [name, color] : legend) {
+        if (color == actual) letter = name;
+      }
+      auto expected = legend.find(rows[y][x]);
+      if (expected == legend.end() || expected->second != actual) same = false;
+      seen += letter;
+    }
+    seen += '\n';
+  }
+  std::string wanted;
+  for (const std::string& row : rows) wanted += row + '\n';
+  EXPECT_TRUE(same) << "expected:\n" << wanted << "drawn:\n" << seen;
+}
