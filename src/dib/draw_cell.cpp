@@ -1,22 +1,46 @@
-// A bottom-up picture goes to StretchDIBits with the cell rectangle as computed; a top-down one needs its own
-// arguments, because GDI handles a negative source height and a top-down source origin its own way.
+// A bottom-up picture goes to StretchDIBits with the cell rectangle as computed. A top-down one cannot: GDI
+// draws at most one row of a negative-height source rectangle, and measures a top-down source's ySrc from the
+// bottom of the picture, except that a ySrc of 0 means the top. So a top-down cell is drawn as the band of
+// stored rows [row x |cellHeight|, (row + 1) x |cellHeight|), the right way up, with arguments chosen for that
+// rule.
 #include "dib/draw_cell.h"
+
+#include <cstdlib>
+#include <limits>
 
 #include "dib/packed_dib.h"
 
-void DrawDibCell(HDC hdc, const BITMAPINFO* info, const void* bits, int x, int y, const CellRectangle& cell,
-                 DWORD rop) {
+namespace {
+
+bool FitsInt32(int64_t value) {
+  return value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max();
+}
+
+}  // namespace
+
+bool DrawDibCell(HDC hdc, const BITMAPINFO* info, const void* bits, int x, int y, const CellGrid& grid, DWORD rop) {
   const BITMAPINFOHEADER header = ReadDibHeader(info);
+  CellRectangle cell;
+  if (!CellRect(header.biWidth, header.biHeight, grid, &cell)) return false;
   if (header.biHeight >= 0) {
     StretchDIBits(hdc, x, y, cell.cellWidth, cell.cellHeight, cell.sourceX, cell.sourceY, cell.cellWidth,
                   cell.cellHeight, bits, info, DIB_RGB_COLORS, rop);
-    return;
+    return true;
   }
-  // Top-down: band `row` counted from the top, the right way up, |cellHeight| rows high.
-  const int64_t bandHeight = -static_cast<int64_t>(cell.cellHeight);
-  const int64_t bandTop = -static_cast<int64_t>(cell.sourceY);
-  (void)bandTop;
-  StretchDIBits(hdc, x, y, cell.cellWidth, static_cast<int>(bandHeight), cell.sourceX,
-                static_cast<int>(bandTop), cell.cellWidth, static_cast<int>(bandHeight), bits, info, DIB_RGB_COLORS,
-                rop);
+  const int64_t pictureHeight = -static_cast<int64_t>(header.biHeight);
+  const int64_t bandHeight = std::llabs(cell.cellHeight);
+  const int64_t bandTop = grid.row * bandHeight;
+  int64_t sourceY = pictureHeight - bandTop - bandHeight;  // the band's lowest row, counted from the bottom
+  int64_t height = bandHeight;
+  if (sourceY == 0 && bandTop != 0) {
+    // 0 would mean the top: ask for one row more, below the picture, which GDI clips away.
+    sourceY = -1;
+    height = bandHeight + 1;
+  }
+  // Beyond 32 bits the band lies wholly outside the picture and there is nothing to draw.
+  if (FitsInt32(sourceY) && FitsInt32(height)) {
+    StretchDIBits(hdc, x, y, cell.cellWidth, static_cast<int>(height), cell.sourceX, static_cast<int>(sourceY),
+                  cell.cellWidth, static_cast<int>(height), bits, info, DIB_RGB_COLORS, rop);
+  }
+  return true;
 }

@@ -6,6 +6,6 @@
 #include "dib/cell_grid.h"
 #include "dib/gdi_surface.h"
 
-// Draws the cell with the given raster operation. The result of StretchDIBits is not examined.
-void DrawDibCell(HDC hdc, const BITMAPINFO* info, const void* bits, int x, int y, const CellRectangle& cell,
-                 DWORD rop);
+// Draws the cell that the grid selects with the given raster operation; false, with nothing drawn, when the grid
+// has no cells (columns or rows of 0). The result of StretchDIBits is not examined.
+bool DrawDibCell(HDC hdc, const BITMAPINFO* info, const void* bits, int x, int y, const CellGrid& grid, DWORD rop);
