@@ -30,3 +30,22 @@ inline COLORREF PictureRgbColor(int x, int s, UINT id) { return RGB(x & 255, s &
 // The fixture DLLs, relative to the tests' working directory.
 constexpr const char* kFixturesPe32 = "fixtures-pe32.dll";
 constexpr const char* kFixturesPe64 = "fixtures-pe64.dll";
+
+// The colour of column x of stored row s of a fixture picture.
+inline COLORREF FixtureColor(UINT id, int x, int s) {
+  switch (id) {
+    case kShort8:
+      return Palette8Color((x + s) & 15);
+    case kFour4:
+      return Palette8Color((x + 2 * s) & 15);
+    case kMono1:
+      return ((x + s) & 1) ? RGB(255, 255, 255) : RGB(0, 0, 0);
+    case kQuad24:
+    case kTopDown24:
+    case kRgb32:
+    case kSquare24:
+      return PictureRgbColor(x, s, id);
+    default:
+      return Picture8Color(x, s);
+  }
+}

@@ -1,0 +1,161 @@
+// QDIB_Draw: which pixels of a bitmap resource reach the device context for each cell grid.
+#include <string>
+
+#include "resource/resource_fixture.h"
+#include "support/canvas.h"
+#include "support/live_counts.h"
+
+#ifndef _WIN32
+#include "qorvel_diagnostics.h"
+#endif
+
+namespace {
+
+constexpr COLORREF kBackground = RGB(0x12, 0x34, 0x56);
+
+// What a drawn cell must look like: `width` x `height` pixels at (left, top) of the canvas taken from picture
+// columns sourceX.. and, from the cell's top row down, stored rows topStoredRow, topStoredRow + rowStep, ...;
+// every other pixel of the canvas keeps the background.
+struct ExpectedCell {
+  int left, top, width, height;
+  int sourceX;
+  int topStoredRow;
+  int rowStep;  // -1 for a bottom-up picture, +1 for a top-down one
+};
+
+void ExpectCanvasShows(const Canvas& canvas, UINT id, const ExpectedCell& cell) {
+  int wrong = 0;
+  std::string first;
+  for (int y = 0; y < canvas.height(); ++y) {
+    for (int x = 0; x < canvas.width(); ++x) {
+      const bool inside = x >= cell.left && x < cell.left + cell.width && y >= cell.top && y < cell.top + cell.height;
+      const COLORREF expected =
+          inside ? FixtureColor(id, cell.sourceX + x - cell.left, cell.topStoredRow + cell.rowStep * (y - cell.top))
+                 : kBackground;
+      const COLORREF actual = canvas.Pixel(x, y);
+      if (actual != expected && wrong++ == 0) {
+        first = "(" + std::to_string(x) + ", " + std::to_string(y) + ") is " + ColorName(actual) + ", expected " +
+                ColorName(expected);
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0) << wrong << " pixels differ; first: " << first;
+}
+
+struct CellCase {
+  const char* name;
+  UINT id;
+  int columns, column, rows, row;
+  ExpectedCell expected;  // drawn at (3, 2)
+};
+
+// The canvas is 140 x 70; every cell is drawn at (3, 2).
+const CellCase kCellCases[] = {
+    // The 128 x 32 sheet, grid (4, 2, 1, 0): 32 x 32 from picture column 64.
+    {"SheetThirdCell", kSheet8, 4, 2, 1, 0, {3, 2, 32, 32, 64, 31, -1}},
+    {"SheetWhole", kSheet8, 1, 0, 1, 0, {3, 2, 128, 32, 0, 31, -1}},
+    // Upper 16 bits of the number are ignored.
+    {"UpperBitsIgnored", 0x00010000u | kSheet8, 4, 2, 1, 0, {3, 2, 32, 32, 64, 31, -1}},
+    // 32 x 32, grid (4, 3, 1, 0): the rightmost 8 x 32 strip.
+    {"SquareRightQuarter", kSquare8, 4, 3, 1, 0, {3, 2, 8, 32, 24, 31, -1}},
+    // 64 x 64, grid (2, 0, 2, 0): the bottom-left quarter as displayed (stored rows 0 to 31).
+    {"QuadBottomLeft", kQuad24, 2, 0, 2, 0, {3, 2, 32, 32, 0, 31, -1}},
+    {"QuadTopRight", kQuad24, 2, 1, 2, 1, {3, 2, 32, 32, 32, 63, -1}},
+    // A column beyond the grid is not refused: its rectangle lies outside the picture and nothing is drawn.
+    {"ColumnBeyondGrid", kSquare8, 4, 5, 1, 0, {3, 2, 0, 0, 0, 0, -1}},
+    // A top-down picture cut into rows: band `row` counted from the top, the right way up.
+    {"TopDownFirstBand", kTopDown24, 1, 0, 3, 0, {3, 2, 100, 20, 0, 0, 1}},
+    {"TopDownMiddleBand", kTopDown24, 1, 0, 3, 1, {3, 2, 100, 20, 0, 20, 1}},
+    {"TopDownLastBand", kTopDown24, 1, 0, 3, 2, {3, 2, 100, 20, 0, 40, 1}},
+    {"TopDownWhole", kTopDown24, 1, 0, 1, 0, {3, 2, 100, 60, 0, 0, 1}},
+    {"TopDownCellOfGrid", kTopDown8, 3, 2, 2, 1, {3, 2, 10, 15, 20, 15, 1}},
+    {"TopDownRowBeyondGrid", kTopDown8, 1, 0, 3, 3, {3, 2, 0, 0, 0, 0, 1}},
+    // Other depths, whole.
+    {"ShortTable8", kShort8, 1, 0, 1, 0, {3, 2, 16, 8, 0, 7, -1}},
+    {"Four4", kFour4, 1, 0, 1, 0, {3, 2, 20, 10, 0, 9, -1}},
+    {"Mono1", kMono1, 1, 0, 1, 0, {3, 2, 33, 5, 0, 4, -1}},
+    {"Rgb32", kRgb32, 1, 0, 1, 0, {3, 2, 8, 8, 0, 7, -1}},
+    {"Four4SecondOfFour", kFour4, 4, 1, 2, 1, {3, 2, 5, 5, 5, 9, -1}},
+};
+
+TEST_P(ResourceTest, DrawsTheCellOfTheGrid) {
+  for (const CellCase& c : kCellCases) {
+    SCOPED_TRACE(c.name);
+    Canvas canvas(140, 70, kBackground);
+    const LiveCounts before = TakeLiveCounts();
+    EXPECT_EQ(QDIB_Draw(canvas.dc(), module_, c.id, 3, 2, c.columns, c.column, c.rows, c.row), 1);
+    ExpectSameLiveCounts(before);
+    ExpectCanvasShows(canvas, c.id & 0xFFFF, c.expected);
+  }
+}
+
+TEST_P(ResourceTest, RefusesWhatItCannotDraw) {
+  struct Refusal {
+    const char* name;
+    UINT id;
+    int columns, rows;
+  } const refusals[] = {
+      {"Missing", 999, 1, 1},
+      {"MissingNumberInUpperBits", 0x00650000u, 1, 1},
+      {"RowsBeyondTheResource", kTruncated24, 1, 1},
+      {"TableBeyondTheResource", kHugeTable8, 1, 1},
+      {"NoColumns", kSheet8, 0, 1},
+      {"NoRows", kSheet8, 1, 0},
+  };
+  for (const Refusal& r : refusals) {
+    SCOPED_TRACE(r.name);
+    Canvas canvas(140, 70, kBackground);
+    const LiveCounts before = TakeLiveCounts();
+    EXPECT_EQ(QDIB_Draw(canvas.dc(), module_, r.id, 0, 0, r.columns, 0, r.rows, 0), 0);
+    ExpectSameLiveCounts(before);
+    ExpectCanvasShows(canvas, r.id, {0, 0, 0, 0, 0, 0, 1});
+  }
+}
+
+TEST_P(ResourceTest, InvalidDeviceContextStillReportsTheResourceFound) {
+  const LiveCounts before = TakeLiveCounts();
+  EXPECT_EQ(QDIB_Draw(nullptr, module_, kSheet8, 0, 0, 1, 0, 1, 0), 1);
+  ExpectSameLiveCounts(before);
+}
+
+#ifndef _WIN32
+// The exact call that reaches GDI for a bottom-up cell: the cell rectangle as computed, unscaled.
+TEST_P(ResourceTest, BottomUpCellIsOneStretchDIBitsWithTheCellRectangle) {
+  Canvas canvas(140, 70, kBackground);
+  QdiagTraceClear();
+  QdiagTraceEnable(1);
+  EXPECT_EQ(QDIB_Draw(canvas.dc(), module_, kSheet8, 10, 20, 4, 2, 1, 0), 1);
+  QdiagTraceEnable(0);
+  int calls = 0;
+  for (int i = 0; i < QdiagTraceCount(); ++i) {
+    const QdiagTraceEntry* entry = QdiagTraceAt(i);
+    if (std::string(entry->operation) != "StretchDIBits") continue;
+    ++calls;
+    ASSERT_EQ(entry->argumentCount, 13);
+    const int64_t expected[] = {10, 20, 32, 32, 64, 0, 32, 32};
+    for (int k = 0; k < 8; ++k) EXPECT_EQ(entry->arguments[1 + k], expected[k]) << "argument " << k + 1;
+    EXPECT_EQ(entry->arguments[11], DIB_RGB_COLORS);
+    EXPECT_EQ(entry->arguments[12], SRCCOPY);
+    // The rows are read in place, 1064 bytes after the header (40 + 4 x 256).
+    EXPECT_EQ(entry->arguments[9] - entry->arguments[10], 1064);
+  }
+  EXPECT_EQ(calls, 1);
+}
+
+TEST_P(ResourceTest, FailedResourceAcquisitionsAreRefusalsThatLeakNothing) {
+  for (QdiagKind kind : {QDIAG_RESOURCE, QDIAG_RESOURCE_LOCK}) {
+    SCOPED_TRACE(QdiagKindName(kind));
+    Canvas canvas(140, 70, kBackground);
+    const LiveCounts before = TakeLiveCounts();
+    QdiagFailAcquisition(kind, 1);
+    EXPECT_EQ(QDIB_Draw(canvas.dc(), module_, kSheet8, 0, 0, 1, 0, 1, 0), 0);
+    QdiagClearFaults();
+    ExpectSameLiveCounts(before);
+    ExpectCanvasShows(canvas, kSheet8, {0, 0, 0, 0, 0, 0, 1});
+  }
+}
+#endif
+
+INSTANTIATE_TEST_SUITE_P(BothPeFormats, ResourceTest, ::testing::ValuesIn(kFixtureModules), FixtureModuleName);
+
+}  // namespace
