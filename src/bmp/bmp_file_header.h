@@ -5,7 +5,19 @@
 
 constexpr uint16_t kBmpSignature = 0x4D42;  // "BM", 'B' first
 constexpr uint32_t kBmpFileHeaderBytes = 14;
+// The second read of a file: the 40-byte BITMAPINFOHEADER and the 4 bytes behind it.
+constexpr uint32_t kBmpInfoReadBytes = 44;
+// Both reads together: every BMP path needs this many bytes before it looks at the picture.
+constexpr uint32_t kBmpLeadBytes = kBmpFileHeaderBytes + kBmpInfoReadBytes;
+
+// File offsets of the fields the library reads.
+constexpr uint32_t kBmpSizeOffset = 2;     // bfSize
+constexpr uint32_t kBmpWidthOffset = 18;   // biWidth
+constexpr uint32_t kBmpHeightOffset = 22;  // biHeight
 
 // Little-endian fields read wherever they lie, with no alignment asked of the bytes.
 uint16_t ReadLe16(const uint8_t* bytes);
 uint32_t ReadLe32(const uint8_t* bytes);
+
+// Whether the file header starts with "BM".
+bool HasBmpSignature(const uint8_t* fileHeader);

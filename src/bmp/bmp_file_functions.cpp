@@ -1,0 +1,66 @@
+// The kernel's handle-based file functions and the compatibility functions kept from 16-bit Windows, behind one
+// table shape.
+#include "bmp/bmp_file_functions.h"
+
+#include <limits>
+
+namespace {
+
+HANDLE AsHandle(BmpFile file) { return reinterpret_cast<HANDLE>(file); }
+
+bool KernelOpen(LPCSTR path, BmpFile* file) {
+  // The hidden attribute matters only to a call that creates the file; OPEN_EXISTING never does.
+  const HANDLE handle =
+      CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_HIDDEN, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  *file = reinterpret_cast<BmpFile>(handle);
+  return true;
+}
+
+uint32_t KernelReadUpTo(BmpFile file, void* buffer, uint32_t count) {
+  DWORD arrived = 0;
+  if (!ReadFile(AsHandle(file), buffer, count, &arrived, nullptr)) return 0;
+  return arrived <= count ? arrived : count;
+}
+
+bool KernelReadExactly(BmpFile file, void* buffer, uint32_t count) {
+  DWORD arrived = 0;
+  return ReadFile(AsHandle(file), buffer, count, &arrived, nullptr) && arrived == count;
+}
+
+void KernelClose(BmpFile file) { CloseHandle(AsHandle(file)); }
+
+HFILE AsHfile(BmpFile file) { return static_cast<HFILE>(file); }
+
+bool CompatOpen(LPCSTR path, BmpFile* file) {
+  const HFILE handle = _lopen(path, OF_READ);
+  if (handle == HFILE_ERROR) return false;
+  *file = handle;
+  return true;
+}
+
+bool CompatReadExactly(BmpFile file, void* buffer, uint32_t count) {
+  return _lread(AsHfile(file), buffer, count) == count;
+}
+
+// _hread counts in a signed LONG, so a rest beyond 2 GiB goes in as few pieces as that allows.
+uint32_t CompatReadUpTo(BmpFile file, void* buffer, uint32_t count) {
+  constexpr uint32_t kLargestRead = static_cast<uint32_t>(std::numeric_limits<LONG>::max());
+  uint32_t total = 0;
+  while (total < count) {
+    const uint32_t piece = count - total < kLargestRead ? count - total : kLargestRead;
+    const LONG arrived = _hread(AsHfile(file), static_cast<uint8_t*>(buffer) + total, static_cast<LONG>(piece));
+    if (arrived <= 0) break;
+    const uint32_t delivered = static_cast<uint32_t>(arrived) < piece ? static_cast<uint32_t>(arrived) : piece;
+    total += delivered;
+    if (delivered < piece) break;
+  }
+  return total;
+}
+
+void CompatClose(BmpFile file) { _lclose(AsHfile(file)); }
+
+}  // namespace
+
+const BmpFileFunctions kKernelFileFunctions = {KernelOpen, KernelReadExactly, KernelReadUpTo, KernelClose};
+const BmpFileFunctions kCompatFileFunctions = {CompatOpen, CompatReadExactly, CompatReadUpTo, CompatClose};
