@@ -1,0 +1,158 @@
+// Files through handles over POSIX descriptors: CreateFileA, ReadFile, CloseHandle and the 16-bit-compatible
+// _lopen, _lread, _hread and _lclose, which share them as Windows does (an HFILE is a file handle as a number).
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <new>
+#include <string>
+
+#include "diagnostics.h"
+#include "handles.h"
+#include "qorvel_win32.h"
+
+namespace {
+
+constexpr DWORD kOpenAlways = 4;
+constexpr DWORD kTruncateExisting = 5;
+
+struct OpenFile {
+  int fd;
+  bool canRead;
+};
+
+// Programs written for Windows spell paths with backslashes; here they separate folders too.
+std::string PosixPath(const char* path) {
+  std::string result(path);
+  for (char& c : result) {
+    if (c == '\\') c = '/';
+  }
+  return result;
+}
+
+// Opens a path as a file handle; null on failure. Directories are refused, as CreateFileA refuses them without
+// FILE_FLAG_BACKUP_SEMANTICS.
+HANDLE OpenHandle(const char* path, int flags, bool canRead) {
+  std::string posixPath;
+  try {
+    posixPath = PosixPath(path);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+  int fd = open(posixPath.c_str(), flags | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  struct stat info {};
+  OpenFile* file = nullptr;
+  if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode) || (file = new (std::nothrow) OpenFile{fd, canRead}) == nullptr ||
+      !qp::DiagAcquire(QDIAG_FILE)) {
+    delete file;
+    close(fd);
+    return nullptr;
+  }
+  return qp::HandleNew(qp::HandleKind::File, file);
+}
+
+OpenFile* FileOf(HANDLE handle) { return static_cast<OpenFile*>(qp::HandleObject(handle, qp::HandleKind::File)); }
+
+HANDLE HandleOfHfile(HFILE file) { return reinterpret_cast<HANDLE>(static_cast<intptr_t>(file)); }
+
+// Reads until count bytes arrived or the file ended; false on a read error.
+bool ReadFully(int fd, uint8_t* buffer, DWORD count, DWORD* done) {
+  *done = 0;
+  while (*done < count) {
+    ssize_t got = read(fd, buffer + *done, count - *done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    if (got == 0) break;
+    *done += static_cast<DWORD>(got);
+  }
+  return true;
+}
+
+}  // namespace
+
+extern "C" {
+
+HANDLE WINAPI CreateFileA(LPCSTR path, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security, DWORD disposition,
+                          DWORD attributes, HANDLE templateFile) {
+  // Sharing, security and attributes have no POSIX meaning for reading; the template is ignored as it is for an
+  // existing file.
+  (void)share;
+  (void)security;
+  (void)attributes;
+  (void)templateFile;
+  if (path == nullptr) return INVALID_HANDLE_VALUE;
+  bool canRead = (access & GENERIC_READ) != 0;
+  bool canWrite = (access & GENERIC_WRITE) != 0;
+  int flags = canWrite ? (canRead ? O_RDWR : O_WRONLY) : O_RDONLY;
+  switch (disposition) {
+    case OPEN_EXISTING: break;
+    case CREATE_NEW: flags |= O_CREAT | O_EXCL; break;
+    case CREATE_ALWAYS: flags |= O_CREAT | O_TRUNC; break;
+    case kOpenAlways: flags |= O_CREAT; break;
+    case kTruncateExisting: flags |= O_TRUNC; break;
+    default: return INVALID_HANDLE_VALUE;
+  }
+  HANDLE handle = OpenHandle(path, flags, canRead);
+  return handle != nullptr ? handle : INVALID_HANDLE_VALUE;
+}
+
+// An OVERLAPPED structure on this synchronous handle gives the file position to read from, as on Windows.
+BOOL WINAPI ReadFile(HANDLE handle, LPVOID buffer, DWORD count, LPDWORD countRead, LPOVERLAPPED overlapped) {
+  if (countRead != nullptr) *countRead = 0;
+  OpenFile* file = FileOf(handle);
+  if (file == nullptr || !file->canRead) return FALSE;
+  if (overlapped != nullptr) {
+    off_t position = static_cast<off_t>((uint64_t{overlapped->OffsetHigh} << 32) | overlapped->Offset);
+    if (position < 0 || lseek(file->fd, position, SEEK_SET) < 0) return FALSE;
+  }
+  if (count == 0) return TRUE;
+  if (buffer == nullptr) return FALSE;  // Windows reports the bad buffer rather than reading into it
+  DWORD done = 0;
+  if (!ReadFully(file->fd, static_cast<uint8_t*>(buffer), count, &done)) return FALSE;
+  if (countRead != nullptr) *countRead = done;
+  if (overlapped != nullptr) overlapped->InternalHigh = done;
+  return TRUE;
+}
+
+BOOL WINAPI CloseHandle(HANDLE handle) {
+  auto* file = static_cast<OpenFile*>(qp::HandleRelease(handle, qp::HandleKind::File));
+  if (file == nullptr) return FALSE;
+  close(file->fd);
+  delete file;
+  qp::DiagRelease(QDIAG_FILE);
+  return TRUE;
+}
+
+// The low two bits of the mode choose the access; the sharing bits above them have no POSIX meaning.
+HFILE WINAPI _lopen(LPCSTR path, int mode) {
+  if (path == nullptr) return HFILE_ERROR;
+  int flags = 0;
+  switch (mode & 3) {
+    case 0: flags = O_RDONLY; break;
+    case 1: flags = O_WRONLY; break;
+    case 2: flags = O_RDWR; break;
+    default: return HFILE_ERROR;
+  }
+  HANDLE handle = OpenHandle(path, flags, (mode & 3) != 1);
+  if (handle == nullptr) return HFILE_ERROR;
+  return static_cast<HFILE>(reinterpret_cast<intptr_t>(handle));
+}
+
+UINT WINAPI _lread(HFILE file, LPVOID buffer, UINT count) {
+  DWORD done = 0;
+  if (!ReadFile(HandleOfHfile(file), buffer, count, &done, nullptr)) return static_cast<UINT>(HFILE_ERROR);
+  return done;
+}
+
+// A negative count would read without bound into the caller's buffer; it is refused instead.
+LONG WINAPI _hread(HFILE file, LPVOID buffer, LONG count) {
+  if (count < 0) return HFILE_ERROR;
+  UINT done = _lread(file, buffer, static_cast<UINT>(count));
+  return done == static_cast<UINT>(HFILE_ERROR) ? HFILE_ERROR : static_cast<LONG>(done);
+}
+
+HFILE WINAPI _lclose(HFILE file) { return CloseHandle(HandleOfHfile(file)) ? 0 : HFILE_ERROR; }
+
+}  // extern "C"

@@ -1,0 +1,191 @@
+// Memory blocks of the global, local and process heaps: GlobalAlloc, GlobalLock, GlobalHandle, GlobalUnlock,
+// GlobalFree, LocalAlloc, LocalFree, GetProcessHeap, HeapAlloc and HeapFree.
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <new>
+#include <unordered_map>
+
+#include "diagnostics.h"
+#include "handles.h"
+#include "qorvel_win32.h"
+
+namespace {
+
+// The largest block handed out. Larger requests fail as an exhausted heap would, so that a size taken from a
+// damaged file costs a refusal, not the process.
+constexpr SIZE_T kMaxBlockBytes = 0x7FFFFFFF;
+
+// One block. Fixed blocks are known by their data pointer, moveable ones by a handle as well; a moveable block of
+// no bytes has no data, as Windows hands out a discarded handle for it.
+struct Block {
+  void* data;
+  QdiagKind kind;  // QDIAG_GLOBAL, QDIAG_LOCAL or QDIAG_HEAP: which heap's functions own it
+  bool moveable;
+  int locks;
+  void* handle;
+};
+
+struct Blocks {
+  std::mutex mutex;
+  std::unordered_map<const void*, Block*> byData;
+};
+
+Blocks& AllBlocks() {
+  static Blocks blocks;
+  return blocks;
+}
+
+// The one heap GetProcessHeap names.
+int processHeap;
+
+void* Allocate(QdiagKind kind, bool moveable, bool zero, SIZE_T bytes) {
+  if (bytes > kMaxBlockBytes) return nullptr;
+  Block* block = new (std::nothrow) Block{nullptr, kind, moveable, 0, nullptr};
+  if (block == nullptr) return nullptr;
+  if (!moveable || bytes != 0) {
+    size_t size = bytes != 0 ? bytes : 1;  // a fixed block of no bytes is still a distinct pointer
+    block->data = zero ? std::calloc(1, size) : std::malloc(size);
+    if (block->data == nullptr) {
+      delete block;
+      return nullptr;
+    }
+  }
+  Blocks& blocks = AllBlocks();
+  {
+    std::lock_guard<std::mutex> lock(blocks.mutex);
+    try {
+      if (block->data != nullptr) blocks.byData.emplace(block->data, block);
+    } catch (const std::bad_alloc&) {
+      std::free(block->data);
+      delete block;
+      return nullptr;
+    }
+  }
+  if (!qp::DiagAcquire(kind)) {
+    std::lock_guard<std::mutex> lock(blocks.mutex);
+    blocks.byData.erase(block->data);
+    std::free(block->data);
+    delete block;
+    return nullptr;
+  }
+  if (!moveable) return block->data;
+  block->handle = qp::HandleNew(qp::HandleKind::GlobalMemory, block);
+  return block->handle;
+}
+
+// The block that a handle or a data pointer names, moveable handles first; null when it names none.
+Block* BlockOf(const void* handleOrData) {
+  if (handleOrData == nullptr) return nullptr;
+  if (auto* block = static_cast<Block*>(qp::HandleObject(handleOrData, qp::HandleKind::GlobalMemory))) return block;
+  Blocks& blocks = AllBlocks();
+  std::lock_guard<std::mutex> lock(blocks.mutex);
+  auto found = blocks.byData.find(handleOrData);
+  return found != blocks.byData.end() ? found->second : nullptr;
+}
+
+// Frees a block of the global or local heap given as the value its allocation returned; true when it was one.
+// Locks still held are not released: they stay counted, so that a missing unlock shows.
+bool FreeGlobalOrLocal(HGLOBAL memory) {
+  Block* block = nullptr;
+  if (qp::HandleObject(memory, qp::HandleKind::GlobalMemory) != nullptr) {
+    block = static_cast<Block*>(qp::HandleRelease(memory, qp::HandleKind::GlobalMemory));
+  } else {
+    Blocks& blocks = AllBlocks();
+    std::lock_guard<std::mutex> lock(blocks.mutex);
+    auto found = blocks.byData.find(memory);
+    if (found == blocks.byData.end() || found->second->moveable || found->second->kind == QDIAG_HEAP) return false;
+    block = found->second;
+    blocks.byData.erase(found);
+  }
+  if (block == nullptr) return false;
+  if (block->moveable && block->data != nullptr) {
+    Blocks& blocks = AllBlocks();
+    std::lock_guard<std::mutex> lock(blocks.mutex);
+    blocks.byData.erase(block->data);
+  }
+  qp::DiagRelease(block->kind);
+  std::free(block->data);
+  delete block;
+  return true;
+}
+
+}  // namespace
+
+extern "C" {
+
+HGLOBAL WINAPI GlobalAlloc(UINT flags, SIZE_T bytes) {
+  return Allocate(QDIAG_GLOBAL, (flags & GMEM_MOVEABLE) != 0, (flags & GMEM_ZEROINIT) != 0, bytes);
+}
+
+// A fixed block is its own pointer and keeps no lock count; a moveable one counts its locks.
+LPVOID WINAPI GlobalLock(HGLOBAL memory) {
+  Block* block = BlockOf(memory);
+  if (block == nullptr || block->kind == QDIAG_HEAP) return nullptr;
+  if (!block->moveable) return block->data == memory ? block->data : nullptr;
+  if (block->handle != memory || block->data == nullptr || !qp::DiagAcquire(QDIAG_GLOBAL_LOCK)) return nullptr;
+  std::lock_guard<std::mutex> lock(AllBlocks().mutex);
+  ++block->locks;
+  return block->data;
+}
+
+HGLOBAL WINAPI GlobalHandle(LPCVOID pointer) {
+  Block* block = BlockOf(pointer);
+  if (block == nullptr || block->kind == QDIAG_HEAP) return nullptr;
+  return block->moveable ? block->handle : block->data;
+}
+
+// Nonzero while the block stays locked; zero once the count reaches nothing, or when there was no lock to undo.
+BOOL WINAPI GlobalUnlock(HGLOBAL memory) {
+  Block* block = BlockOf(memory);
+  if (block == nullptr || block->kind == QDIAG_HEAP || !block->moveable || block->handle != memory) return FALSE;
+  std::unique_lock<std::mutex> lock(AllBlocks().mutex);
+  if (block->locks == 0) return FALSE;
+  int left = --block->locks;
+  lock.unlock();
+  qp::DiagRelease(QDIAG_GLOBAL_LOCK);
+  return left > 0;
+}
+
+// Null on success, the argument itself when it named no block, as Windows reports.
+HGLOBAL WINAPI GlobalFree(HGLOBAL memory) {
+  if (memory == nullptr) return nullptr;
+  return FreeGlobalOrLocal(memory) ? nullptr : memory;
+}
+
+HLOCAL WINAPI LocalAlloc(UINT flags, SIZE_T bytes) {
+  return Allocate(QDIAG_LOCAL, (flags & LMEM_MOVEABLE) != 0, (flags & LMEM_ZEROINIT) != 0, bytes);
+}
+
+HLOCAL WINAPI LocalFree(HLOCAL memory) {
+  if (memory == nullptr) return nullptr;
+  return FreeGlobalOrLocal(memory) ? nullptr : memory;
+}
+
+HANDLE WINAPI GetProcessHeap(void) { return &processHeap; }
+
+LPVOID WINAPI HeapAlloc(HANDLE heap, DWORD flags, SIZE_T bytes) {
+  if (heap != &processHeap) return nullptr;
+  return Allocate(QDIAG_HEAP, false, (flags & HEAP_ZERO_MEMORY) != 0, bytes);
+}
+
+BOOL WINAPI HeapFree(HANDLE heap, DWORD flags, LPVOID memory) {
+  (void)flags;
+  if (heap != &processHeap) return FALSE;
+  if (memory == nullptr) return TRUE;
+  Block* block = nullptr;
+  {
+    Blocks& blocks = AllBlocks();
+    std::lock_guard<std::mutex> lock(blocks.mutex);
+    auto found = blocks.byData.find(memory);
+    if (found == blocks.byData.end() || found->second->kind != QDIAG_HEAP) return FALSE;
+    block = found->second;
+    blocks.byData.erase(found);
+  }
+  qp::DiagRelease(QDIAG_HEAP);
+  std::free(block->data);
+  delete block;
+  return TRUE;
+}
+
+}  // extern "C"
