@@ -1,8 +1,9 @@
 // A bottom-up picture goes to StretchDIBits with the cell rectangle as computed. A top-down one cannot: GDI
-// draws at most one row of a negative-height source rectangle, and measures a top-down source's ySrc from the
-// bottom of the picture, except that a ySrc of 0 means the top. So a top-down cell is drawn as the band of
-// stored rows [row x |cellHeight|, (row + 1) x |cellHeight|), the right way up, with arguments chosen for that
-// rule.
+// draws at most one row of a negative-height source rectangle. So a top-down cell is drawn as the band of stored
+// rows [row x |cellHeight|, (row + 1) x |cellHeight|), the right way up, with a positive height and a ySrc that
+// follows GDI's rule for top-down sources: with SRCCOPY it counts rows up from the bottom of the picture, except
+// that a source origin of (0, 0) means the top-left corner; with other raster operations it counts rows down from
+// the top.
 #include "dib/draw_cell.h"
 
 #include <cstdlib>
@@ -30,12 +31,16 @@ bool DrawDibCell(HDC hdc, const BITMAPINFO* info, const void* bits, int x, int y
   const int64_t pictureHeight = -static_cast<int64_t>(header.biHeight);
   const int64_t bandHeight = std::llabs(cell.cellHeight);
   const int64_t bandTop = grid.row * bandHeight;
-  int64_t sourceY = pictureHeight - bandTop - bandHeight;  // the band's lowest row, counted from the bottom
+  int64_t sourceY = bandTop;  // raster operations other than SRCCOPY count the rows down from the top
   int64_t height = bandHeight;
-  if (sourceY == 0 && bandTop != 0) {
-    // 0 would mean the top: ask for one row more, below the picture, which GDI clips away.
-    sourceY = -1;
-    height = bandHeight + 1;
+  if (rop == SRCCOPY) {
+    sourceY = pictureHeight - bandTop - bandHeight;  // SRCCOPY counts them up from the bottom...
+    if (sourceY == 0 && cell.sourceX == 0 && bandTop != 0) {
+      // ...except from the origin (0, 0), which means the top: ask for one row more, below the picture,
+      // which GDI clips away.
+      sourceY = -1;
+      height = bandHeight + 1;
+    }
   }
   // Beyond 32 bits the band lies wholly outside the picture and there is nothing to draw.
   if (FitsInt32(sourceY) && FitsInt32(height)) {
