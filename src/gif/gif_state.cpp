@@ -1,2 +1,9 @@
 // Storage of the GIF decoder's module-wide records.
 #include "gif/gif_state.h"
+
+LzwDecoderState LzwState;
+LzwCopyEntry LzwCopyTable[4096];
+int emptySubBlockSeen;
+GifColorTable globalColorTable;
+uint8_t subBlockScratch[256];
+GifImageSize LastGifImage;

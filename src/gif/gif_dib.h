@@ -1,0 +1,22 @@
+// Turning a decoded GIF raster into the rows of a bottom-up 24-bit DIB.
+#pragma once
+
+#include <cstdint>
+
+// Bytes in a 24-bit DIB row of width pixels: 3 x width rounded up to a multiple of 4.
+int GifDibStride(int width);
+
+// Exchanges the first and third byte of every 3-byte pixel of height rows of width pixels: RGB becomes BGR.
+void SwapRedBlue(uint8_t* pixels, int width, int height);
+
+// A new block of height rows of stride bytes holding the raster's rows (top row first), stride stored in
+// strideOut; null when it cannot be allocated (strideOut then untouched). The pad bytes are not written.
+// Release with free().
+uint8_t* PadRows(const uint8_t* pixels, int width, int height, int* strideOut);
+
+// Reverses the order of height rows of stride bytes, pad bytes included: 1, or 0 without a scratch row.
+int FlipRows(uint8_t* rows, int stride, int height);
+
+// The first image of the GIF file at path as bottom-up BGR rows padded to 4 bytes, released with free(); its
+// size and stride in LastGifImage. Null when the file cannot be decoded or the rows cannot be had.
+uint8_t* LoadGifDib(const char* path);

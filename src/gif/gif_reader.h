@@ -1,0 +1,38 @@
+// The GIF stream reader: from the header to the first image, whose pixels the raster fill stores as RGB.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "gif/gif_state.h"
+#include "gif/gif_stream.h"
+
+// The largest raster DecodeGifFile allocates (width x height x 3 bytes); larger images are refused.
+constexpr uint64_t kGifRasterLimit = uint64_t(1) << 30;
+
+// Whether six bytes are a GIF header: "GIF" then "87a" or "89a", byte for byte.
+bool IsGifHeader(const uint8_t* header);
+
+// Bytes to allocate for a raster of width x height pixels: 3 a pixel, then room that the fill uses past them.
+uint64_t GifRasterBytes(int width, int height);
+
+// Reads count (2 to 256) RGB entries into table: 1, or 0 when the stream ended first (the entries read stay).
+int ReadColorTable(GifStream* stream, int count, GifColorTable* table);
+
+// Skips the data sub-blocks of an extension; every label is skipped alike and no field has an effect.
+void SkipExtension(GifStream* stream, int label);
+
+// Decodes the image data at the stream (its minimum code size byte first) into raster, GifRasterBytes(width,
+// height) bytes: RGB, top row first, rows without gaps. 1, or 0 when there is no minimum code size byte or the
+// decoder refuses it. Data that stops short still returns 1: the pixels not reached are 0, 0, 0, and data that
+// runs out without an end code colours the rest with entry 0.
+int FillRaster(GifStream* stream, uint8_t* raster, int width, int height, const GifColorTable* table,
+               bool interlaced);
+
+// The first image of the GIF at the stream, as a raster that the caller releases with free(), with its width and
+// height; null when the stream is no GIF, ends before the image, or the image is empty or larger than
+// rasterLimit bytes. Updates globalColorTable from the file's global table.
+uint8_t* DecodeGifStream(GifStream* stream, int* widthOut, int* heightOut, uint64_t rasterLimit);
+
+// DecodeGifStream over the file at path, opened as raw bytes and closed before returning.
+uint8_t* DecodeGifFile(const char* path, int* widthOut, int* heightOut);
