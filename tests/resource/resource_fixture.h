@@ -1,6 +1,8 @@
 // Loads the two fixture DLLs (PE32 and PE32+) as data files for the resource tests.
 #pragma once
 
+#include <ostream>
+
 #include <gtest/gtest.h>
 
 #include "support/fixture_pictures.h"
@@ -8,6 +10,8 @@
 struct FixtureModule {
   const char* path;
 };
+
+inline void PrintTo(const FixtureModule& module, std::ostream* out) { *out << module.path; }
 
 inline const FixtureModule kFixtureModules[] = {{kFixturesPe32}, {kFixturesPe64}};
 
