@@ -1,0 +1,276 @@
+// BMP files on disk: what the three file exports accept and refuse, and what they draw at the edges.
+#include <climits>
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "bmp/bmp_drawing.h"
+#include "support/live_counts.h"
+
+namespace {
+
+constexpr int kKept = -12345;  // what out-parameters hold before a call that must not write them
+
+// A 4 x 4 bottom-up 8-bit picture with the full table.
+BmpPicture Small8() {
+  return MakeIndexedPicture("small8", 8, 4, 4, 256, 0, [](int x, int s) { return 1 + x + 4 * s; });
+}
+
+std::vector<uint8_t> WithFileSize(std::vector<uint8_t> bytes, uint32_t size) {
+  for (int i = 0; i < 4; ++i) bytes[2 + i] = static_cast<uint8_t>(size >> (8 * i));
+  return bytes;
+}
+
+std::vector<uint8_t> Cut(std::vector<uint8_t> bytes, size_t length) {
+  bytes.resize(length);
+  return bytes;
+}
+
+// Files that the drawing exports refuse; GetFileInfo, which reads only the first 58 bytes, may still measure
+// them.
+struct RefusedFile {
+  const char* name;
+  std::function<std::vector<uint8_t>()> bytes;
+  int infoResult;
+};
+
+const RefusedFile kRefusedFiles[] = {
+    {"Empty", [] { return std::vector<uint8_t>(); }, 0},
+    {"ThirteenBytes", [] { return Cut(Small8().bytes, 13); }, 0},
+    {"FiftySevenBytes", [] { return Cut(Small8().bytes, 57); }, 0},
+    {"NotBm", [] { auto b = Small8().bytes; b[0] = 'G'; b[1] = 'I'; return b; }, 0},
+    {"LowerCaseBm", [] { auto b = Small8().bytes; b[0] = 'b'; b[1] = 'm'; return b; }, 0},
+    {"MbReversed", [] { auto b = Small8().bytes; b[0] = 'M'; b[1] = 'B'; return b; }, 0},
+    // bfSize below 58 leaves no room for the 44 bytes already read.
+    {"FileSizeZero", [] { return WithFileSize(Small8().bytes, 0); }, 1},
+    {"FileSizeFourteen", [] { return WithFileSize(Small8().bytes, 14); }, 1},
+    {"FileSizeFiftySeven", [] { return WithFileSize(Small8().bytes, 57); }, 1},
+    // The header describes more than bfSize - 14 bytes hold.
+    {"FileSizeOneShort", [] { auto b = Small8().bytes; return WithFileSize(b, static_cast<uint32_t>(b.size() - 1)); }, 1},
+    {"ColourTableBeyondBlock", [] {
+       BmpBuilder file;
+       file.bitCount = 8;
+       file.width = file.height = 4;
+       file.clrUsed = 100000;
+       file.colorTable.resize(4);
+       file.rows.resize(16);
+       return file.Build();
+     }, 1},
+    {"RowsBeyondBlock", [] {
+       BmpBuilder file;
+       file.width = file.height = 64;
+       file.rows.assign(100, 0x7F);
+       file.sizeImage = 64 * 64 * 3;
+       return file.Build();
+     }, 1},
+    {"HugeWidth", [] {
+       BmpBuilder file;
+       file.width = INT_MAX;
+       file.rows.resize(16);
+       return file.Build();
+     }, 1},
+    {"NegativeWidth", [] {
+       BmpBuilder file;
+       file.width = -4;
+       file.height = 2;
+       file.rows.resize(32);
+       return file.Build();
+     }, 1},
+    // Compressed rows must say their length, or nothing bounds them.
+    {"RleWithoutSize", [] {
+       BmpBuilder file;
+       file.bitCount = 8;
+       file.compression = BI_RLE8;
+       file.width = file.height = 2;
+       file.colorTable.resize(256);
+       file.rows = {0x02, 0x01, 0x00, 0x00, 0x02, 0x01, 0x00, 0x01};
+       file.sizeImage = 0;
+       return file.Build();
+     }, 1},
+    {"NoBitCount", [] {
+       BmpBuilder file;
+       file.bitCount = 0;
+       file.rows.resize(64);
+       return file.Build();
+     }, 1},
+};
+
+class RefusedFileTest : public ::testing::TestWithParam<RefusedFile> {};
+
+TEST_P(RefusedFileTest, DrawingExportsRefuseAndReleaseEverything) {
+  const std::string path = WriteTestFile(std::string("refused-") + GetParam().name + ".bmp", GetParam().bytes());
+  const LiveCounts before = TakeLiveCounts();
+  for (auto draw : {QBMP_DrawFile, QBMP_DrawFile32}) {
+    Canvas canvas(8, 8, kBackground);
+    EXPECT_EQ(draw(canvas.dc(), path.c_str(), 1, 1, 1, 0, 1, 0), 0);
+    ExpectPixels(canvas, 0, 0, std::vector<std::string>(8, "........"), {{'.', kBackground}});
+  }
+  int width = kKept, height = kKept;
+  EXPECT_EQ(QBMP_GetFileInfo(path.c_str(), &width, &height), GetParam().infoResult);
+  if (GetParam().infoResult == 0) {
+    EXPECT_EQ(width, kKept);
+    EXPECT_EQ(height, kKept);
+  }
+  ExpectSameLiveCounts(before);
+}
+
+INSTANTIATE_TEST_SUITE_P(BadInput, RefusedFileTest, ::testing::ValuesIn(kRefusedFiles),
+                         [](const ::testing::TestParamInfo<RefusedFile>& info) { return info.param.name; });
+
+TEST(BmpFileTest, MissingFileIsRefusedByAllThree) {
+  const LiveCounts before = TakeLiveCounts();
+  Canvas canvas(4, 4, kBackground);
+  EXPECT_EQ(QBMP_DrawFile(canvas.dc(), "bmp-work/no-such-file.bmp", 0, 0, 1, 0, 1, 0), 0);
+  EXPECT_EQ(QBMP_DrawFile32(canvas.dc(), "bmp-work/no-such-file.bmp", 0, 0, 1, 0, 1, 0), 0);
+  int width = kKept, height = kKept;
+  EXPECT_EQ(QBMP_GetFileInfo("bmp-work/no-such-file.bmp", &width, &height), 0);
+  EXPECT_EQ(width, kKept);
+  EXPECT_EQ(height, kKept);
+  EXPECT_EQ(QBMP_DrawFile(canvas.dc(), nullptr, 0, 0, 1, 0, 1, 0), 0);
+  EXPECT_EQ(QBMP_DrawFile32(canvas.dc(), nullptr, 0, 0, 1, 0, 1, 0), 0);
+  EXPECT_EQ(QBMP_GetFileInfo(nullptr, &width, &height), 0);
+  ExpectSameLiveCounts(before);
+}
+
+// 1 x 1 at 24 bits with bfSize 58: the rest read asks for nothing and the pixel comes from block offsets 40 to
+// 42, file bytes 54 to 56.
+TEST(BmpFileTest, FiftyEightByteFileIsMeasuredAndDrawn) {
+  BmpBuilder file;
+  file.rows = {0x30, 0x20, 0x10, 0x00};  // blue, green, red, padding
+  const std::vector<uint8_t> bytes = file.Build();
+  ASSERT_EQ(bytes.size(), 58u);
+  const std::string path = WriteTestFile("one-pixel.bmp", bytes);
+  int width = kKept, height = kKept;
+  EXPECT_EQ(QBMP_GetFileInfo(path.c_str(), &width, &height), 1);
+  EXPECT_EQ(width, 1);
+  EXPECT_EQ(height, 1);
+  for (BmpRoute route : kAllRoutes) {
+    SCOPED_TRACE(RouteName(route));
+    Canvas canvas(3, 3, kBackground);
+    EXPECT_EQ(DrawBmp(route, canvas.dc(), bytes, "one-pixel.bmp", 1, 1), 1);
+    ExpectPixels(canvas, 0, 0, {"...", ".P.", "..."}, {{'.', kBackground}, {'P', RGB(0x10, 0x20, 0x30)}});
+  }
+}
+
+TEST(BmpFileTest, ExtensionDoesNotMatter) {
+  const BmpPicture picture = Small8();
+  for (const char* name : {"small8.gif", "small8", "small8.txt", "small8.BMP"}) {
+    SCOPED_TRACE(name);
+    const std::string path = WriteTestFile(name, picture.bytes);
+    int width = kKept, height = kKept;
+    EXPECT_EQ(QBMP_GetFileInfo(path.c_str(), &width, &height), 1);
+    EXPECT_EQ(width, 4);
+    EXPECT_EQ(height, 4);
+    for (BmpRoute route : {BmpRoute::kDrawFile, BmpRoute::kDrawFile32}) {
+      Canvas canvas(6, 6, kBackground);
+      EXPECT_EQ(DrawBmp(route, canvas.dc(), picture.bytes, name, 1, 1), 1);
+      ExpectCanvasShows(canvas, picture, {1, 1, 0, 0, 4, 4});
+    }
+  }
+}
+
+// The rows begin right behind the colour table whatever bfOffBits says: bytes between the table and where
+// bfOffBits points are drawn as the first stored row.
+TEST(BmpFileTest, RowsFollowTheColourTableWhateverOffBitsSays) {
+  for (int64_t offBits : {int64_t{1078 + 4}, int64_t{0}, int64_t{0xFFFFFFFF}}) {
+    SCOPED_TRACE(offBits);
+    BmpBuilder file;
+    file.bitCount = 8;
+    file.width = 4;
+    file.height = 2;
+    for (int i = 0; i < 256; ++i) file.colorTable.push_back(Quad(IndexColor(i)));
+    file.beforeRows = {1, 2, 3, 4};  // stored row 0 as the library draws it
+    file.rows = {5, 6, 7, 8, 9, 10, 11, 12};
+    file.offBits = offBits;
+    const BmpPicture picture{"offbits", file.Build(), 4, 2,
+                             ShownFromStored(4, 2, true, [](int x, int s) { return IndexColor(1 + x + 4 * s); })};
+    for (BmpRoute route : kAllRoutes) {
+      SCOPED_TRACE(RouteName(route));
+      Canvas canvas(6, 4, kBackground);
+      EXPECT_EQ(DrawBmp(route, canvas.dc(), picture.bytes, "offbits.bmp", 1, 1), 1);
+      ExpectCanvasShows(canvas, picture, {1, 1, 0, 0, 4, 2});
+    }
+  }
+}
+
+// A file shorter than its bfSize is drawn, and what it did not deliver is drawn as zero bytes: here palette
+// index 0 for the missing pixels of an 8-bit picture.
+TEST(BmpFileTest, ShortFileIsDrawnWithZerosForTheMissingPart) {
+  const BmpPicture full = Small8();
+  const std::vector<uint8_t> bytes = Cut(full.bytes, full.bytes.size() - 10);  // stored row 0 and half of row 1
+  const BmpPicture picture{"short", bytes, 4, 4, ShownFromStored(4, 4, true, [](int x, int s) {
+                             return IndexColor(s == 0 || (s == 1 && x < 2) ? 1 + x + 4 * s : 0);
+                           })};
+  const LiveCounts before = TakeLiveCounts();
+  for (BmpRoute route : {BmpRoute::kDrawFile, BmpRoute::kDrawFile32}) {
+    SCOPED_TRACE(RouteName(route));
+    Canvas canvas(6, 6, kBackground);
+    EXPECT_EQ(DrawBmp(route, canvas.dc(), bytes, "short.bmp", 1, 1), 1);
+    ExpectCanvasShows(canvas, picture, {1, 1, 0, 0, 4, 4});
+  }
+  ExpectSameLiveCounts(before);
+}
+
+TEST(BmpFileTest, InvalidDeviceContextStillReadsTheFile) {
+  const BmpPicture picture = Small8();
+  for (BmpRoute route : kAllRoutes) {
+    SCOPED_TRACE(RouteName(route));
+    EXPECT_EQ(DrawBmp(route, nullptr, picture.bytes, "small8.bmp", 0, 0), 1);
+    EXPECT_EQ(DrawBmp(route, reinterpret_cast<HDC>(static_cast<uintptr_t>(0x5A5A0)), picture.bytes, "small8.bmp", 0,
+                      0),
+              1);
+  }
+}
+
+// A grid without cells is refused by every drawing route, with nothing drawn and everything released.
+struct NoCellCase {
+  const char* name;
+  int32_t width, height;
+  Grid grid;
+};
+
+const NoCellCase kNoCellCases[] = {
+    {"NoColumns", 4, 4, {0, 0, 1, 0}},
+    {"NoRows", 4, 4, {1, 0, 0, 0}},
+    {"Neither", 4, 4, {0, 0, 0, 0}},
+    // INT32_MIN / -1 does not fit in 32 bits; a picture 0 pixels wide fits any block.
+    {"HeightOverflowsDivision", 0, INT_MIN, {1, 0, -1, 0}},
+};
+
+class NoCellTest : public ::testing::TestWithParam<NoCellCase> {};
+
+TEST_P(NoCellTest, EveryRouteRefuses) {
+  BmpBuilder file;
+  file.width = GetParam().width;
+  file.height = GetParam().height;
+  file.rows.resize(static_cast<size_t>(GetParam().width) * 3 * 4 + 4);  // at least the 58 bytes of a file
+  const std::vector<uint8_t> bytes = file.Build();
+  const LiveCounts before = TakeLiveCounts();
+  for (BmpRoute route : kAllRoutes) {
+    SCOPED_TRACE(RouteName(route));
+    Canvas canvas(6, 6, kBackground);
+    EXPECT_EQ(DrawBmp(route, canvas.dc(), bytes, "nocell.bmp", 1, 1, GetParam().grid), 0);
+    ExpectPixels(canvas, 0, 0, std::vector<std::string>(6, "......"), {{'.', kBackground}});
+  }
+  ExpectSameLiveCounts(before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Grids, NoCellTest, ::testing::ValuesIn(kNoCellCases),
+                         [](const ::testing::TestParamInfo<NoCellCase>& info) { return info.param.name; });
+
+// The tallest picture there is, 0 pixels wide: accepted, nothing to draw, and no arithmetic overflows.
+TEST(BmpFileTest, ZeroWidthTallestPictureIsAcceptedAndDrawsNothing) {
+  BmpBuilder file;
+  file.width = 0;
+  file.height = INT_MIN;
+  file.rows.resize(4);  // rows of no bytes; these make the file the 58 bytes that every file needs
+  const std::vector<uint8_t> bytes = file.Build();
+  for (BmpRoute route : kAllRoutes) {
+    SCOPED_TRACE(RouteName(route));
+    Canvas canvas(4, 4, kBackground);
+    EXPECT_EQ(DrawBmp(route, canvas.dc(), bytes, "tallest.bmp", 1, 1), 1);
+    ExpectPixels(canvas, 0, 0, std::vector<std::string>(4, "...."), {{'.', kBackground}});
+  }
+}
+
+}  // namespace
