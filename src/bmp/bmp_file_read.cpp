@@ -7,6 +7,10 @@
 
 namespace {
 
+// GDI reads the three masks of a BI_BITFIELDS picture right behind the 40-byte header, wherever the colour table
+// and rows are placed; the block must hold them too.
+constexpr uint32_t kBitfieldsEnd = 40 + 3 * 4;
+
 // How far into the block the header, colour table and rows reach, for a header that PackedDibFits accepted.
 // Nothing beyond this point is read by anyone, so a short file needs zeros only up to here; that keeps a huge
 // bfSize in front of a small picture from costing a pass over memory that is never drawn.
@@ -15,7 +19,8 @@ uint64_t DescribedDibBytes(const BITMAPINFOHEADER& header) {
   if (header.biCompression == BI_RLE8 || header.biCompression == BI_RLE4) return rowsStart + header.biSizeImage;
   const int64_t height = header.biHeight;
   const uint64_t stride = (static_cast<uint64_t>(header.biWidth) * header.biBitCount + 31) / 32 * 4;
-  return rowsStart + stride * static_cast<uint64_t>(height < 0 ? -height : height);
+  const uint64_t rowsEnd = rowsStart + stride * static_cast<uint64_t>(height < 0 ? -height : height);
+  return header.biCompression == BI_BITFIELDS && rowsEnd < kBitfieldsEnd ? kBitfieldsEnd : rowsEnd;
 }
 
 }  // namespace
@@ -38,6 +43,7 @@ bool ReadBmpFileBlock(const BmpFileFunctions& files, const BmpFileLead& lead, Bm
   const uint32_t blockSize = fileSize - kBmpFileHeaderBytes;
   const BITMAPINFOHEADER header = LeadDibHeader(lead);
   if (!PackedDibFits(header, blockSize)) return false;
+  if (header.biCompression == BI_BITFIELDS && blockSize < kBitfieldsEnd) return false;
 
   const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, blockSize);
   if (memory == nullptr) return false;

@@ -87,6 +87,14 @@ const RefusedFile kRefusedFiles[] = {
        file.sizeImage = 0;
        return file.Build();
      }, 1},
+    // GDI reads three masks behind the header: a 1 x 1 32-bit picture of 58 bytes does not hold them.
+    {"BitfieldMasksBeyondBlock", [] {
+       BmpBuilder file;
+       file.bitCount = 32;
+       file.compression = BI_BITFIELDS;
+       file.rows = {0, 0, 0xFF, 0};
+       return file.Build();
+     }, 1},
     {"NoBitCount", [] {
        BmpBuilder file;
        file.bitCount = 0;

@@ -1,0 +1,4 @@
+# BMP drawing against its floor: reading the file and one memcpy of its pixel bytes.
+add_executable(bmp_bench bmp_bench.cpp)
+target_link_libraries(bmp_bench PRIVATE qorvel32 benchmark::benchmark)
+qorvel_set_warnings(bmp_bench)

@@ -1,0 +1,45 @@
+// libFuzzer target for BMP files: the input is a file, measured by QBMP_GetFileInfo and drawn by QBMP_DrawFile
+// and QBMP_DrawFile32, which must agree on the result and on every pixel.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include "bmp_fuzz_canvas.h"
+
+namespace {
+
+// bfSize sizes the block the drawing exports allocate; beyond this the input only measures the allocator.
+constexpr uint32_t kLargestBlock = 64u << 20;
+
+const char* InputPath() {
+  static char path[64];
+  if (path[0] == '\0') std::snprintf(path, sizeof path, "bmp-file-fuzz-%u.bmp", static_cast<unsigned>(std::rand()));
+  return path;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size >= 6 && (data[2] | data[3] << 8 | data[4] << 16 | static_cast<uint32_t>(data[5]) << 24) > kLargestBlock) {
+    return 0;
+  }
+  const char* path = InputPath();
+  std::FILE* file = std::fopen(path, "wb");
+  if (file == nullptr) return 0;
+  std::fwrite(data, 1, size, file);
+  std::fclose(file);
+
+  int width = 0, height = 0;
+  QBMP_GetFileInfo(path, &width, &height);
+  // The whole picture, and a cell of a grid whose numbers come from the input, for the cell arithmetic.
+  const int column = size > 58 ? static_cast<int8_t>(data[size - 1]) : 1;
+  const int grids[2][4] = {{1, 0, 1, 0}, {3, column, 2, column & 1}};
+  for (const auto& grid : grids) {
+    BmpFuzzCanvas compat, kernel;
+    const int a = QBMP_DrawFile(compat.dc(), path, 2, 3, grid[0], grid[1], grid[2], grid[3]);
+    const int b = QBMP_DrawFile32(kernel.dc(), path, 2, 3, grid[0], grid[1], grid[2], grid[3]);
+    if (a != b || !compat.SameAs(kernel)) std::abort();
+  }
+  std::remove(path);
+  return 0;
+}
