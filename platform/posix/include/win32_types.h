@@ -134,6 +134,12 @@ typedef struct tagPALETTEENTRY {
   BYTE peFlags;
 } PALETTEENTRY;
 
+typedef struct tagLOGBRUSH {
+  UINT lbStyle;
+  COLORREF lbColor;
+  ULONG_PTR lbHatch;
+} LOGBRUSH;
+
 typedef struct tagLOGPALETTE {
   WORD palVersion;
   WORD palNumEntries;
@@ -191,11 +197,17 @@ static_assert(sizeof(PALETTEENTRY) == 4 && offsetof(LOGPALETTE, palPalEntry) == 
 #define SRCINVERT 0x00660046
 #define BLACKNESS 0x00000042
 #define WHITENESS 0x00FF0062
+#define NOTSRCCOPY 0x00330008
+#define DSTINVERT 0x00550009
+#define PATCOPY 0x00F00021
+#define PATINVERT 0x005A0049
 
 #define GDI_ERROR 0xFFFFFFFFu
 #define CLR_INVALID 0xFFFFFFFFu
 
 // GetDeviceCaps indices.
+#define TECHNOLOGY 2
+#define DT_RASDISPLAY 1
 #define HORZRES 8
 #define VERTRES 10
 #define BITSPIXEL 12
@@ -203,6 +215,8 @@ static_assert(sizeof(PALETTEENTRY) == 4 && offsetof(LOGPALETTE, palPalEntry) == 
 #define NUMCOLORS 24
 #define RASTERCAPS 38
 #define SIZEPALETTE 104
+#define LOGPIXELSX 88
+#define LOGPIXELSY 90
 #define RC_PALETTE 0x0100
 
 // Stock objects.
@@ -212,6 +226,16 @@ static_assert(sizeof(PALETTEENTRY) == 4 && offsetof(LOGPALETTE, palPalEntry) == 
 #define DKGRAY_BRUSH 3
 #define BLACK_BRUSH 4
 #define NULL_BRUSH 5
+#define HOLLOW_BRUSH NULL_BRUSH
+#define DEFAULT_PALETTE 15
+
+// Brush styles and palette-entry flags.
+#define BS_SOLID 0
+#define BS_NULL 1
+#define BS_HOLLOW BS_NULL
+#define PC_RESERVED 0x01
+#define PC_EXPLICIT 0x02
+#define PC_NOCOLLAPSE 0x04
 
 // Region results and clip modes.
 #define ERROR 0

@@ -1,0 +1,155 @@
+// Bitmap objects: allocation with size checks, the stock monochrome bitmap, and GetObject's view of them.
+#include "bitmap.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "diagnostics.h"
+#include "handles.h"
+
+namespace qp {
+
+namespace {
+
+// The largest pixel block a bitmap may have; larger requests fail as an allocation failure would.
+constexpr int64_t kMaxBitmapBytes = int64_t{1} << 30;
+
+Bitmap* NewBitmap(const BitmapShape& shape) {
+  if (shape.width <= 0 || shape.height <= 0) return nullptr;
+  const int64_t stride = DibStride(shape.width, shape.bitCount);
+  if (stride == 0 || stride * shape.height > kMaxBitmapBytes) return nullptr;
+  Bitmap* bitmap = new Bitmap;
+  Surface& surface = bitmap->surface;
+  surface.width = shape.width;
+  surface.height = shape.height;
+  surface.bitCount = shape.bitCount;
+  if (!SurfaceSetup(surface, shape.masks)) {
+    delete bitmap;
+    return nullptr;
+  }
+  bitmap->storage = static_cast<uint8_t*>(std::calloc(static_cast<size_t>(stride * shape.height), 1));
+  if (!bitmap->storage) {
+    delete bitmap;
+    return nullptr;
+  }
+  if (shape.bitCount <= 8) {
+    const int entries = 1 << shape.bitCount;
+    const int given = shape.colors ? (shape.colorCount < entries ? shape.colorCount : entries) : 0;
+    for (int i = 0; i < given; ++i) surface.colors[i] = shape.colors[i];
+    surface.colorCount = given > 0 ? given : entries;
+  }
+  SurfaceAttach(surface, bitmap->storage, shape.bottomUp);
+  bitmap->isDib = shape.isDib;
+  bitmap->bottomUp = shape.bottomUp;
+  BITMAPINFOHEADER& header = bitmap->header;
+  header.biSize = sizeof(BITMAPINFOHEADER);
+  header.biWidth = shape.width;
+  header.biHeight = shape.height;
+  header.biPlanes = 1;
+  header.biBitCount = static_cast<WORD>(shape.bitCount);
+  // GDI reports 16-bit sections as bit fields whatever they were made with.
+  header.biCompression = (shape.bitCount == 16 || (shape.bitCount == 32 && shape.bitfields)) ? BI_BITFIELDS : BI_RGB;
+  header.biSizeImage = static_cast<DWORD>(stride * shape.height);
+  header.biXPelsPerMeter = shape.xPelsPerMeter;
+  header.biYPelsPerMeter = shape.yPelsPerMeter;
+  header.biClrUsed = shape.bitCount <= 8 ? (1u << shape.bitCount) : 0;
+  if (header.biCompression == BI_BITFIELDS) {
+    for (int i = 0; i < 3; ++i) bitmap->bitfields[i] = surface.masks[i];
+  }
+  return bitmap;
+}
+
+}  // namespace
+
+Bitmap* BitmapFromHandle(HBITMAP handle) { return static_cast<Bitmap*>(HandleObject(handle, HandleKind::Bitmap)); }
+
+HBITMAP DefaultBitmapHandle() {
+  static const HBITMAP handle = [] {
+    static const RGBQUAD kMono[2] = {{0, 0, 0, 0}, {255, 255, 255, 0}};
+    BitmapShape shape;
+    shape.width = shape.height = 1;
+    shape.bitCount = 1;
+    shape.colors = kMono;
+    shape.colorCount = 2;
+    Bitmap* bitmap = NewBitmap(shape);
+    bitmap->stock = true;
+    return static_cast<HBITMAP>(HandleNew(HandleKind::Bitmap, bitmap));
+  }();
+  return handle;
+}
+
+HBITMAP BitmapCreate(const BitmapShape& shape) {
+  if (shape.width <= 0 || shape.height <= 0) return nullptr;
+  if (!DiagAcquire(QDIAG_BITMAP)) return nullptr;
+  Bitmap* bitmap = NewBitmap(shape);
+  if (!bitmap) {
+    DiagRelease(QDIAG_BITMAP);
+    return nullptr;
+  }
+  return static_cast<HBITMAP>(HandleNew(HandleKind::Bitmap, bitmap));
+}
+
+HBITMAP BitmapCreateDevice(int width, int height, int bitCount) {
+  static const RGBQUAD kMono[2] = {{0, 0, 0, 0}, {255, 255, 255, 0}};
+  static const uint32_t k565[3] = {0xF800, 0x07E0, 0x001F};
+  BitmapShape shape;
+  shape.width = width;
+  shape.height = height;
+  shape.bitCount = bitCount;
+  RGBQUAD table[256] = {};
+  if (bitCount == 1) {
+    shape.colors = kMono;
+    shape.colorCount = 2;
+  } else if (bitCount <= 8) {
+    // Screen bitmaps of palette devices: the static colours and a colour cube between them.
+    int n = 0;
+    for (int r = 0; r < 6 && n < 256; ++r)
+      for (int g = 0; g < 6; ++g)
+        for (int b = 0; b < 6; ++b)
+          table[n++] = RGBQUAD{static_cast<BYTE>(b * 51), static_cast<BYTE>(g * 51), static_cast<BYTE>(r * 51), 0};
+    shape.colors = table;
+    shape.colorCount = bitCount == 4 ? 16 : n;
+  } else if (bitCount == 16) {
+    shape.masks = k565;
+  }
+  return BitmapCreate(shape);
+}
+
+HBITMAP BitmapCreateLike(const Bitmap& model, int width, int height) {
+  BitmapShape shape;
+  shape.width = width;
+  shape.height = height;
+  shape.bitCount = model.surface.bitCount;
+  shape.isDib = model.isDib;
+  shape.bottomUp = true;
+  shape.masks = model.surface.bitCount > 8 ? model.surface.masks : nullptr;
+  shape.bitfields = model.header.biCompression == BI_BITFIELDS;
+  shape.colors = model.surface.colors;
+  shape.colorCount = model.surface.colorCount;
+  return BitmapCreate(shape);
+}
+
+void BitmapDestroy(HBITMAP handle) {
+  Bitmap* bitmap = BitmapFromHandle(handle);
+  if (!bitmap || bitmap->stock || bitmap->selectedIn) return;
+  HandleRelease(handle, HandleKind::Bitmap);
+  std::free(bitmap->storage);
+  delete bitmap;
+  DiagRelease(QDIAG_BITMAP);
+}
+
+void BitmapDescribe(const Bitmap& bitmap, BITMAP* out) {
+  std::memset(out, 0, sizeof *out);
+  const Surface& surface = bitmap.surface;
+  out->bmType = 0;
+  out->bmWidth = surface.width;
+  out->bmHeight = surface.height;
+  // Device bitmaps count their rows in 16-bit words, DIB sections in 32-bit words.
+  out->bmWidthBytes = bitmap.isDib ? static_cast<LONG>(DibStride(surface.width, surface.bitCount))
+                                   : static_cast<LONG>((int64_t{surface.width} * surface.bitCount + 15) / 16 * 2);
+  out->bmPlanes = 1;
+  out->bmBitsPixel = static_cast<WORD>(surface.bitCount);
+  out->bmBits = bitmap.isDib ? bitmap.storage : nullptr;
+}
+
+}  // namespace qp

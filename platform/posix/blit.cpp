@@ -1,0 +1,319 @@
+// The blit pipeline: visible-rectangle arithmetic, raster operations as data, and the row loops (with fast
+// paths for unscaled copies into 32-bit surfaces).
+#include "blit.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace qp {
+
+RECT BoundingRect(int x, int y, int width, int height) {
+  RECT rect{x, y, x + width, y + height};
+  if (rect.left > rect.right) {
+    std::swap(rect.left, rect.right);
+    ++rect.left;
+    ++rect.right;
+  }
+  if (rect.top > rect.bottom) {
+    std::swap(rect.top, rect.bottom);
+    ++rect.top;
+    ++rect.bottom;
+  }
+  return rect;
+}
+
+bool IntersectRects(RECT* out, const RECT& a, const RECT& b) {
+  RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+  if (r.left >= r.right || r.top >= r.bottom) {
+    *out = RECT{0, 0, 0, 0};
+    return false;
+  }
+  *out = r;
+  return true;
+}
+
+namespace {
+
+void OffsetRect(RECT& rect, int dx, int dy) {
+  rect.left += dx;
+  rect.right += dx;
+  rect.top += dy;
+  rect.bottom += dy;
+}
+
+void OrderRect(RECT& rect) {
+  if (rect.left > rect.right) std::swap(rect.left, rect.right);
+  if (rect.top > rect.bottom) std::swap(rect.top, rect.bottom);
+}
+
+}  // namespace
+
+bool IntersectVisRectangles(BlitCoords& dst, BlitCoords& src) {
+  RECT rect;
+  if (src.width == dst.width && src.height == dst.height) {
+    // Unscaled: a pure translation between the two.
+    rect = src.visrect;
+    OffsetRect(rect, dst.x - src.x, dst.y - src.y);
+    if (!IntersectRects(&rect, rect, dst.visrect)) return false;
+    src.visrect = dst.visrect = rect;
+    OffsetRect(src.visrect, src.x - dst.x, src.y - dst.y);
+    return true;
+  }
+  // Scaled or mirrored: map the source's visible part into the destination and back, in 64 bits.
+  auto scale = [](int64_t v, int64_t num, int64_t den) { return static_cast<LONG>(v * num / den); };
+  rect = src.visrect;
+  OffsetRect(rect, -src.x - (src.width < 0 ? 1 : 0), -src.y - (src.height < 0 ? 1 : 0));
+  rect.left = scale(rect.left, dst.width, src.width);
+  rect.top = scale(rect.top, dst.height, src.height);
+  rect.right = scale(rect.right, dst.width, src.width);
+  rect.bottom = scale(rect.bottom, dst.height, src.height);
+  OrderRect(rect);
+
+  // When a flipped source does not fit in its picture, GDI does not flip the destination's placement.
+  if (src.width < 0 && dst.width > 0 &&
+      (src.x + src.width + 1 < src.visrect.left || src.x > src.visrect.right))
+    dst.x += (dst.width - rect.right) - rect.left;
+  else if (src.width > 0 && dst.width < 0 && (src.x < src.visrect.left || src.x + src.width > src.visrect.right))
+    dst.x -= rect.right - (dst.width - rect.left);
+  if (src.height < 0 && dst.height > 0 &&
+      (src.y + src.height + 1 < src.visrect.top || src.y > src.visrect.bottom))
+    dst.y += (dst.height - rect.bottom) - rect.top;
+  else if (src.height > 0 && dst.height < 0 &&
+           (src.y < src.visrect.top || src.y + src.height > src.visrect.bottom))
+    dst.y -= rect.bottom - (dst.height - rect.top);
+
+  OffsetRect(rect, dst.x, dst.y);
+  --rect.left;
+  --rect.top;
+  ++rect.right;
+  ++rect.bottom;
+  if (!IntersectRects(&dst.visrect, rect, dst.visrect)) return false;
+
+  rect = dst.visrect;
+  OffsetRect(rect, -dst.x - (dst.width < 0 ? 1 : 0), -dst.y - (dst.height < 0 ? 1 : 0));
+  rect.left = src.x + scale(rect.left, src.width, dst.width);
+  rect.top = src.y + scale(rect.top, src.height, dst.height);
+  rect.right = src.x + scale(rect.right, src.width, dst.width);
+  rect.bottom = src.y + scale(rect.bottom, src.height, dst.height);
+  OrderRect(rect);
+  --rect.left;
+  --rect.top;
+  ++rect.right;
+  ++rect.bottom;
+  return IntersectRects(&src.visrect, rect, src.visrect);
+}
+
+bool RopUsesSource(uint32_t rop) {
+  const uint32_t code = (rop >> 16) & 0xFF;
+  return ((code >> 2) & 0x33) != (code & 0x33);
+}
+
+RopData MakeRopData(uint32_t rop, uint32_t patternPixel) {
+  const uint32_t code = (rop >> 16) & 0xFF;
+  auto bit = [code](int p, int s, int d) -> uint32_t { return ((code >> (p * 4 + s * 2 + d)) & 1) ? ~0u : 0u; };
+  auto select = [patternPixel](uint32_t ifSet, uint32_t ifClear) {
+    return (patternPixel & ifSet) | (~patternPixel & ifClear);
+  };
+  RopData data;
+  data.x0 = select(bit(1, 0, 0), bit(0, 0, 0));
+  data.x1 = select(bit(1, 1, 0), bit(0, 1, 0));
+  data.a0 = select(bit(1, 0, 0) ^ bit(1, 0, 1), bit(0, 0, 0) ^ bit(0, 0, 1));
+  data.a1 = select(bit(1, 1, 0) ^ bit(1, 1, 1), bit(0, 1, 0) ^ bit(0, 1, 1));
+  data.usesSource = RopUsesSource(rop);
+  data.usesDest = ((code >> 1) & 0x55) != (code & 0x55);
+  data.isSourceCopy = code == 0xCC;
+  return data;
+}
+
+namespace {
+
+// Turns source pixels into destination pixel values: through a table for indexed sources, through canonical
+// colours otherwise, with a small cache in front of nearest-colour matching.
+class SourceConverter {
+ public:
+  SourceConverter(const Surface& dst, const Surface& src, const BlitOptions& options)
+      : dst_(dst), src_(src), options_(options) {
+    indexedSource_ = src.bitCount <= 8;
+    rawCopy_ = src.bitCount == 32 && src.standard32 && dst.bitCount == 32 && dst.standard32 &&
+               !options.monoDestination;
+    if (indexedSource_) {
+      const int entries = 1 << src.bitCount;
+      for (int i = 0; i < entries; ++i) table_[i] = FromRgb(src.ops->toRgb(src, static_cast<uint32_t>(i)));
+    }
+    std::fill(std::begin(cacheKey_), std::end(cacheKey_), 0xFFFFFFFFu);
+  }
+
+  bool indexedSource() const { return indexedSource_; }
+  bool rawCopy() const { return rawCopy_; }
+  const uint32_t* table() const { return table_; }
+
+  // Converts n source pixels of row y from column x into dst values.
+  void Convert(int x, int y, int n, uint32_t* out) {
+    if (indexedSource_) {
+      src_.ops->readRaw(src_, x, y, n, out);
+      for (int i = 0; i < n; ++i) out[i] = table_[out[i]];
+      return;
+    }
+    src_.ops->readRgb(src_, x, y, n, out);
+    if (rawCopy_) return;
+    for (int i = 0; i < n; ++i) out[i] = FromRgb(out[i]);
+  }
+
+  uint32_t FromRgb(uint32_t rgb) {
+    if (options_.monoDestination) return (rgb & 0xFFFFFF) == options_.monoBackground ? 1u : 0u;
+    if (dst_.bitCount > 8) return dst_.ops->fromRgb(dst_, rgb);
+    const uint32_t key = rgb & 0xFFFFFF;
+    const uint32_t slot = (key ^ (key >> 11) ^ (key >> 17)) & 1023;
+    if (cacheKey_[slot] != key) {
+      cacheKey_[slot] = key;
+      cacheValue_[slot] = dst_.ops->fromRgb(dst_, key);
+    }
+    return cacheValue_[slot];
+  }
+
+ private:
+  const Surface& dst_;
+  const Surface& src_;
+  const BlitOptions& options_;
+  bool indexedSource_ = false;
+  bool rawCopy_ = false;
+  uint32_t table_[256] = {};
+  uint32_t cacheKey_[1024];
+  uint32_t cacheValue_[1024] = {};
+};
+
+inline uint32_t ApplyRop(const RopData& rop, uint32_t s, uint32_t d) {
+  const uint32_t a = (s & rop.a1) | (~s & rop.a0);
+  const uint32_t x = (s & rop.x1) | (~s & rop.x0);
+  return (d & a) ^ x;
+}
+
+// Writes n converted source values to the destination row, through the raster operation and the holes mask.
+void PutRow(const Surface& dst, int x, int y, int n, const uint32_t* values, const uint8_t* written,
+            const RopData& rop, uint32_t* scratch) {
+  if (rop.isSourceCopy && !written) {
+    dst.ops->writeRaw(dst, x, y, n, values);
+    return;
+  }
+  dst.ops->readRaw(dst, x, y, n, scratch);
+  for (int i = 0; i < n; ++i) {
+    if (written && !written[i]) continue;
+    scratch[i] = ApplyRop(rop, values[i], scratch[i]);
+  }
+  dst.ops->writeRaw(dst, x, y, n, scratch);
+}
+
+// Unscaled copies into a 32-bit surface: the paths that must run near memory speed.
+bool FastCopyRow32(const Surface& dst, const Surface& src, SourceConverter& converter, int dx, int dy, int sx,
+                   int sy, int n) {
+  uint32_t* out = reinterpret_cast<uint32_t*>(dst.Row(dy)) + dx;
+  const uint8_t* in = src.Row(sy);
+  if (converter.rawCopy()) {
+    std::memcpy(out, in + 4 * static_cast<ptrdiff_t>(sx), 4 * static_cast<size_t>(n));
+    return true;
+  }
+  if (src.bitCount == 24) {
+    const uint8_t* p = in + 3 * static_cast<ptrdiff_t>(sx);
+    int i = 0;
+    // Four pixels at a time from three little-endian words.
+    for (; i + 4 <= n; i += 4, p += 12) {
+      uint32_t w0, w1, w2;
+      std::memcpy(&w0, p, 4);
+      std::memcpy(&w1, p + 4, 4);
+      std::memcpy(&w2, p + 8, 4);
+      out[i] = w0 & 0xFFFFFF;
+      out[i + 1] = (w0 >> 24) | ((w1 & 0xFFFF) << 8);
+      out[i + 2] = (w1 >> 16) | ((w2 & 0xFF) << 16);
+      out[i + 3] = w2 >> 8;
+    }
+    for (; i < n; ++i, p += 3) out[i] = uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16);
+    return true;
+  }
+  if (src.bitCount == 8) {
+    const uint32_t* table = converter.table();
+    const uint8_t* p = in + sx;
+    for (int i = 0; i < n; ++i) out[i] = table[p[i]];
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void Blit(const Surface& dst, const BlitCoords& d, const BlitSource& source, const BlitCoords& s, const RopData& rop,
+          const BlitOptions& options) {
+  const RECT& vis = d.visrect;
+  const int n = vis.right - vis.left;
+  if (n <= 0 || vis.bottom <= vis.top) return;
+  const Surface* src = source.surface;
+  std::vector<uint32_t> values(static_cast<size_t>(n)), scratch(static_cast<size_t>(n));
+
+  if (!rop.usesSource || !src) {
+    for (int y = vis.top; y < vis.bottom; ++y) {
+      std::fill(values.begin(), values.end(), 0u);
+      PutRow(dst, vis.left, y, n, values.data(), nullptr, rop, scratch.data());
+    }
+    return;
+  }
+
+  SourceConverter converter(dst, *src, options);
+  const bool unscaled = d.width == s.width && d.height == s.height;
+  if (unscaled) {
+    const int offsetX = s.x - d.x, offsetY = s.y - d.y;
+    const bool fast32 = dst.bitCount == 32 && dst.standard32 && rop.isSourceCopy && !source.written &&
+                        !options.monoDestination;
+    for (int y = vis.top; y < vis.bottom; ++y) {
+      const int sy = y + offsetY;
+      const int sx = vis.left + offsetX;
+      if (fast32 && FastCopyRow32(dst, *src, converter, vis.left, y, sx, sy, n)) continue;
+      converter.Convert(sx, sy, n, values.data());
+      const uint8_t* written =
+          source.written ? source.written + static_cast<size_t>(sy) * src->width + sx : nullptr;
+      PutRow(dst, vis.left, y, n, values.data(), written, rop, scratch.data());
+    }
+    return;
+  }
+
+  // Scaled or mirrored: nearest source pixel for each destination pixel of the two bounding rectangles.
+  const RECT db = BoundingRect(d.x, d.y, d.width, d.height);
+  const RECT sb = BoundingRect(s.x, s.y, s.width, s.height);
+  const int64_t dw = db.right - db.left, dh = db.bottom - db.top;
+  const int64_t sw = sb.right - sb.left, sh = sb.bottom - sb.top;
+  const bool mirrorX = (d.width < 0) != (s.width < 0);
+  const bool mirrorY = (d.height < 0) != (s.height < 0);
+  std::vector<int> columns(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    int64_t k = ((vis.left + i - db.left) * 2 + 1) * sw / (2 * dw);
+    if (mirrorX) k = sw - 1 - k;
+    const int sx = static_cast<int>(sb.left + k);
+    columns[static_cast<size_t>(i)] = (sx >= s.visrect.left && sx < s.visrect.right) ? sx : -1;
+  }
+  const int spanLeft = s.visrect.left, spanWidth = s.visrect.right - s.visrect.left;
+  if (spanWidth <= 0) return;
+  std::vector<uint32_t> sourceRow(static_cast<size_t>(spanWidth));
+  std::vector<uint8_t> mask(static_cast<size_t>(n));
+  for (int y = vis.top; y < vis.bottom; ++y) {
+    int64_t k = ((y - db.top) * 2 + 1) * sh / (2 * dh);
+    if (mirrorY) k = sh - 1 - k;
+    const int sy = static_cast<int>(sb.top + k);
+    if (sy < s.visrect.top || sy >= s.visrect.bottom) continue;
+    converter.Convert(spanLeft, sy, spanWidth, sourceRow.data());
+    const uint8_t* holes = source.written ? source.written + static_cast<size_t>(sy) * src->width : nullptr;
+    bool any = false;
+    for (int i = 0; i < n; ++i) {
+      const int sx = columns[static_cast<size_t>(i)];
+      const bool present = sx >= 0 && (!holes || holes[sx]);
+      mask[static_cast<size_t>(i)] = present ? 1 : 0;
+      if (present) {
+        values[static_cast<size_t>(i)] = sourceRow[static_cast<size_t>(sx - spanLeft)];
+        any = true;
+      }
+    }
+    if (!any) continue;
+    PutRow(dst, vis.left, y, n, values.data(), mask.data(), rop, scratch.data());
+  }
+}
+
+}  // namespace qp
+

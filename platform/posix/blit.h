@@ -1,0 +1,62 @@
+// The one blit pipeline shared by StretchDIBits and BitBlt: clip the two rectangles against each other, map
+// destination pixels to source pixels, convert the source to the destination's pixel values, then apply the
+// raster operation on like values.
+#pragma once
+
+#include <cstdint>
+
+#include "surface.h"
+
+namespace qp {
+
+// A rectangle of a blit in top-down pixel coordinates with signed extents, and the part of it that is visible.
+// A negative extent w at x covers [x + w + 1, x + 1), as GDI counts it.
+struct BlitCoords {
+  int x = 0, y = 0, width = 0, height = 0;
+  RECT visrect{};
+};
+
+// The rectangle [x, x + w) x [y, y + h) with negative extents turned round as GDI does.
+RECT BoundingRect(int x, int y, int width, int height);
+
+// Intersection of two rectangles; false when it is empty.
+bool IntersectRects(RECT* out, const RECT& a, const RECT& b);
+
+// Clips the destination and source rectangles against each other's visible parts, the way GDI's
+// implementation does it (including its shift of the destination when a flipped source sticks out).
+// Both visrects must hold the visible bounds on entry; false when nothing is left to draw.
+bool IntersectVisRectangles(BlitCoords& dst, BlitCoords& src);
+
+// A raster operation as data: dst = (dst & a) ^ x, where a and x depend on the source pixel s as
+// a = (s & a1) | (~s & a0) and x = (s & x1) | (~s & x0), with the pattern folded in.
+struct RopData {
+  uint32_t a0 = 0, a1 = 0, x0 = 0, x1 = 0;
+  bool usesSource = false;
+  bool usesDest = false;
+  bool isSourceCopy = false;
+};
+
+// The ternary raster-operation code's data for a given pattern pixel value.
+RopData MakeRopData(uint32_t rop, uint32_t patternPixel);
+
+// True when the ternary raster operation reads the source.
+bool RopUsesSource(uint32_t rop);
+
+struct BlitSource {
+  const Surface* surface = nullptr;
+  // Optional: one byte per pixel (stride = surface width, rows top-down), 0 where the source has no pixel and
+  // the destination is left as it is (the holes of a run-length picture).
+  const uint8_t* written = nullptr;
+};
+
+struct BlitOptions {
+  // Destination is a monochrome device bitmap: a source colour equal to this one gives 1, any other 0.
+  bool monoDestination = false;
+  uint32_t monoBackground = 0xFFFFFF;
+};
+
+// Draws the visible destination rectangle from the source; coordinates as left by IntersectVisRectangles.
+void Blit(const Surface& dst, const BlitCoords& d, const BlitSource& src, const BlitCoords& s, const RopData& rop,
+          const BlitOptions& options);
+
+}  // namespace qp

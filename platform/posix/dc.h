@@ -1,0 +1,38 @@
+// Device contexts behind HDC handles: memory DCs over a selected bitmap, and screen DCs from GetDC.
+#pragma once
+
+#include "bitmap.h"
+#include "qorvel_win32.h"
+
+namespace qp {
+
+struct Dc {
+  bool screen = false;
+  HBITMAP bitmap = nullptr;   // memory DCs: the selected bitmap
+  HBRUSH brush = nullptr;
+  HPALETTE palette = nullptr; // looked up when used: a deleted palette falls back to the default one
+  bool hasClip = false;
+  RECT clip{};                // the clipping region, when there is one
+  COLORREF textColor = RGB(0, 0, 0);
+  COLORREF backgroundColor = RGB(255, 255, 255);
+};
+
+Dc* DcFromHandle(HDC handle);
+
+// A new memory DC (counts a memory DC) or screen DC (counts a screen DC); null when the acquisition fails.
+HDC DcCreate(bool screen);
+
+// Releases a DC and lets go of what it holds.
+void DcDestroy(HDC handle);
+
+// The surface a DC draws on, or null (screen DCs have no pixels here).
+const Surface* DcSurface(const Dc& dc);
+Bitmap* DcBitmap(const Dc& dc);
+
+// The part of the DC that can be drawn on: its bitmap (or the screen) within its clipping region.
+RECT DcVisibleRect(const Dc& dc);
+
+// The DC's palette entries (its selected palette, or the default one).
+const PALETTEENTRY* DcPaletteEntries(const Dc& dc, int* count);
+
+}  // namespace qp

@@ -1,0 +1,181 @@
+// The DIB reader: header checks, colour tables (full, short, palette indices), bit-field masks, and the
+// run-length decoders, each read bounded by biSizeImage.
+#include "dib_decode.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace qp {
+
+namespace {
+
+// Pictures larger than this are refused rather than read.
+constexpr int64_t kMaxDibBytes = int64_t{1} << 31;
+
+}  // namespace
+
+bool DibParseHeader(const BITMAPINFO* info, UINT usage, DibHeader* out) {
+  if (!info) return false;
+  const BITMAPINFOHEADER& h = info->bmiHeader;
+  if (h.biSize < sizeof(BITMAPINFOHEADER)) return false;
+  if (usage != DIB_RGB_COLORS && usage != DIB_PAL_COLORS) return false;
+  if (h.biWidth <= 0 || h.biHeight == 0 || h.biHeight == INT32_MIN) return false;
+  DibHeader header;
+  header.width = h.biWidth;
+  header.topDown = h.biHeight < 0;
+  header.height = header.topDown ? -h.biHeight : h.biHeight;
+  header.bitCount = h.biBitCount;
+  header.compression = h.biCompression;
+  header.sizeImage = h.biSizeImage;
+  switch (header.bitCount) {
+    case 1: case 4: case 8: case 16: case 24: case 32: break;
+    default: return false;
+  }
+  switch (header.compression) {
+    case BI_RGB: break;
+    case BI_RLE8:
+    case BI_RLE4:
+      if (header.bitCount != (header.compression == BI_RLE8 ? 8 : 4)) return false;
+      if (header.topDown || header.sizeImage == 0) return false;
+      break;
+    case BI_BITFIELDS:
+      if (header.bitCount != 16 && header.bitCount != 32) return false;
+      // The masks follow a 40-byte header, and lie inside the longer headers at the same place.
+      std::memcpy(header.masks, reinterpret_cast<const uint8_t*>(info) + sizeof(BITMAPINFOHEADER), 12);
+      break;
+    default: return false;
+  }
+  header.stride = DibStride(header.width, header.bitCount);
+  if (header.stride == 0 || header.stride * header.height > kMaxDibBytes) return false;
+  if (header.bitCount <= 8) {
+    const uint32_t full = 1u << header.bitCount;
+    header.colorCount = static_cast<int>((h.biClrUsed == 0 || h.biClrUsed > full) ? full : h.biClrUsed);
+  }
+  *out = header;
+  return true;
+}
+
+namespace {
+
+// The colour table: RGBQUADs, or for DIB_PAL_COLORS 16-bit indices into the DC's palette.
+void ReadColorTable(const BITMAPINFO* info, UINT usage, const DibHeader& header, const PALETTEENTRY* dcPalette,
+                    int dcPaletteCount, Surface& surface) {
+  const uint8_t* table = reinterpret_cast<const uint8_t*>(info) + info->bmiHeader.biSize;
+  surface.colorCount = header.colorCount;
+  for (int i = 0; i < header.colorCount; ++i) {
+    if (usage == DIB_PAL_COLORS) {
+      WORD index;
+      std::memcpy(&index, table + 2 * i, 2);
+      if (dcPaletteCount > 0) {
+        const PALETTEENTRY& entry = dcPalette[index % dcPaletteCount];
+        surface.colors[i] = RGBQUAD{entry.peBlue, entry.peGreen, entry.peRed, 0};
+      }
+    } else {
+      std::memcpy(&surface.colors[i], table + 4 * i, 4);
+      surface.colors[i].rgbReserved = 0;
+    }
+  }
+}
+
+// Decodes run-length rows into one index byte per pixel, top-down; the bottom row comes first in the data.
+// Every read is checked against biSizeImage; data that runs out ends the picture where it stops.
+void DecodeRle(const uint8_t* in, uint32_t size, const DibHeader& header, uint8_t* pixels, uint8_t* written) {
+  const int width = header.width;
+  const bool four = header.compression == BI_RLE4;
+  int x = 0;
+  int row = 0;  // counted from the bottom
+  uint32_t i = 0;
+  auto put = [&](int column, uint8_t value) {
+    const size_t at = static_cast<size_t>(header.height - 1 - row) * width + column;
+    pixels[at] = value;
+    if (written) written[at] = 1;
+  };
+  while (size >= 2 && i < size - 1) {
+    const uint8_t count = in[i];
+    const uint8_t data = in[i + 1];
+    i += 2;
+    if (count != 0) {
+      // An encoded run: one index repeated (for 4 bits, two indices alternating), cut at the row's end.
+      const int n = x + count > width ? width - x : count;
+      for (int k = 0; k < n; ++k) put(x + k, four ? ((k & 1) ? (data & 0x0F) : (data >> 4)) : data);
+      x += n;
+      continue;
+    }
+    if (data == 0) {  // end of line
+      x = 0;
+      if (++row >= header.height) return;
+    } else if (data == 1) {  // end of bitmap
+      return;
+    } else if (data == 2) {  // delta: right and up
+      if (i >= size - 1) return;
+      x += in[i];
+      if (x > width) x = width;
+      row += in[i + 1];
+      if (row >= header.height) return;
+      i += 2;
+    } else {  // absolute run of `data` indices, padded to a 16-bit boundary
+      const int n = data;
+      const uint32_t bytes = four ? static_cast<uint32_t>((n + 1) / 2) : static_cast<uint32_t>(n);
+      if (bytes > size - i) return;
+      const int shown = x + n > width ? width - x : n;
+      for (int k = 0; k < shown; ++k) {
+        put(x + k, four ? ((k & 1) ? (in[i + k / 2] & 0x0F) : (in[i + k / 2] >> 4)) : in[i + k]);
+      }
+      x += shown;
+      i += (bytes + 1) & ~1u;
+    }
+  }
+}
+
+}  // namespace
+
+bool DibDecode(const BITMAPINFO* info, const void* bits, UINT usage, const PALETTEENTRY* dcPalette,
+               int dcPaletteCount, bool wantHoles, DecodedDib* out) {
+  *out = DecodedDib{};
+  if (!bits || !DibParseHeader(info, usage, &out->header)) return false;
+  const DibHeader& header = out->header;
+  Surface& surface = out->surface;
+  surface.width = header.width;
+  surface.height = header.height;
+  ReadColorTable(info, usage, header, dcPalette, dcPaletteCount, surface);
+  if (header.compression == BI_RLE8 || header.compression == BI_RLE4) {
+    // Decoded to 8 bits a pixel; pixels the data leaves alone are index 0 (or holes, with the mask).
+    surface.bitCount = 8;
+    SurfaceSetup(surface, nullptr);
+    const size_t count = static_cast<size_t>(header.width) * header.height;
+    const int64_t rowStride = DibStride(header.width, 8);
+    out->owned = static_cast<uint8_t*>(std::calloc(static_cast<size_t>(rowStride * header.height), 1));
+    if (wantHoles) out->written = static_cast<uint8_t*>(std::calloc(count, 1));
+    if (!out->owned || (wantHoles && !out->written)) {
+      DibRelease(out);
+      return false;
+    }
+    // Decode into packed rows (width bytes each), then spread them to the surface's padded rows.
+    uint8_t* packed = static_cast<uint8_t*>(std::calloc(count, 1));
+    if (!packed) {
+      DibRelease(out);
+      return false;
+    }
+    DecodeRle(static_cast<const uint8_t*>(bits), header.sizeImage, header, packed, out->written);
+    for (int y = 0; y < header.height; ++y) {
+      std::memcpy(out->owned + rowStride * y, packed + static_cast<size_t>(header.width) * y,
+                  static_cast<size_t>(header.width));
+    }
+    std::free(packed);
+    SurfaceAttach(surface, out->owned, false);
+    return true;
+  }
+  surface.bitCount = header.bitCount;
+  SurfaceSetup(surface, header.compression == BI_BITFIELDS ? header.masks : nullptr);
+  SurfaceAttach(surface, static_cast<uint8_t*>(const_cast<void*>(bits)), !header.topDown);
+  return true;
+}
+
+void DibRelease(DecodedDib* dib) {
+  std::free(dib->owned);
+  std::free(dib->written);
+  dib->owned = nullptr;
+  dib->written = nullptr;
+}
+
+}  // namespace qp

@@ -1,0 +1,45 @@
+// Reading a caller's DIB (header, colour table or bit-field masks, pixel rows) the way StretchDIBits and
+// CreateDIBitmap read it: every depth, BI_RGB, BI_RLE8, BI_RLE4 and BI_BITFIELDS, top-down and bottom-up.
+#pragma once
+
+#include <cstdint>
+
+#include "qorvel_win32.h"
+#include "surface.h"
+
+namespace qp {
+
+// What the header says, after GDI's checks.
+struct DibHeader {
+  int width = 0;
+  int height = 0;         // rows, positive
+  bool topDown = false;
+  int bitCount = 0;
+  DWORD compression = BI_RGB;
+  DWORD sizeImage = 0;
+  int colorCount = 0;     // colour-table entries read (indexed formats)
+  uint32_t masks[3] = {}; // bit fields; zero for the defaults
+  int64_t stride = 0;
+};
+
+// Checks a header as GDI does; false for anything GDI refuses (no header, width <= 0, height 0, an unknown
+// depth or compression, run-length data without a size or stored top-down, an unknown colour use).
+bool DibParseHeader(const BITMAPINFO* info, UINT usage, DibHeader* out);
+
+// A DIB ready to blit from: a surface in top-down coordinates, over the caller's rows where they lie, or over
+// decoded run-length rows (with a mask of the pixels the data set).
+struct DecodedDib {
+  DibHeader header;
+  Surface surface;
+  uint8_t* owned = nullptr;    // decoded rows, freed by DibRelease
+  uint8_t* written = nullptr;  // run-length pictures: 1 where the data set a pixel, top-down, width bytes a row
+};
+
+// Prepares a DIB; the DC palette gives the colours for DIB_PAL_COLORS. wantHoles asks for the mask of a
+// run-length picture. False on refusal or when memory runs out.
+bool DibDecode(const BITMAPINFO* info, const void* bits, UINT usage, const PALETTEENTRY* dcPalette,
+               int dcPaletteCount, bool wantHoles, DecodedDib* out);
+
+void DibRelease(DecodedDib* dib);
+
+}  // namespace qp

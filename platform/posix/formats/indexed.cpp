@@ -1,0 +1,65 @@
+// Row routines for indexed pixels of 1, 4 and 8 bits, the leftmost pixel in the highest bits of a byte.
+#include "../surface.h"
+
+namespace qp {
+namespace {
+
+template <int Bits>
+void ReadRaw(const Surface& surface, int x, int y, int n, uint32_t* out) {
+  const uint8_t* row = surface.Row(y);
+  if constexpr (Bits == 8) {
+    for (int i = 0; i < n; ++i) out[i] = row[x + i];
+  } else {
+    constexpr int perByte = 8 / Bits;
+    constexpr uint32_t mask = (1u << Bits) - 1;
+    for (int i = 0; i < n; ++i) {
+      const int column = x + i;
+      const int shift = 8 - Bits * (column % perByte + 1);
+      out[i] = (row[column / perByte] >> shift) & mask;
+    }
+  }
+}
+
+template <int Bits>
+void WriteRaw(const Surface& surface, int x, int y, int n, const uint32_t* in) {
+  uint8_t* row = surface.Row(y);
+  if constexpr (Bits == 8) {
+    for (int i = 0; i < n; ++i) row[x + i] = static_cast<uint8_t>(in[i]);
+  } else {
+    constexpr int perByte = 8 / Bits;
+    constexpr uint32_t mask = (1u << Bits) - 1;
+    for (int i = 0; i < n; ++i) {
+      const int column = x + i;
+      const int shift = 8 - Bits * (column % perByte + 1);
+      uint8_t& byte = row[column / perByte];
+      byte = static_cast<uint8_t>((byte & ~(mask << shift)) | ((in[i] & mask) << shift));
+    }
+  }
+}
+
+uint32_t ToRgb(const Surface& surface, uint32_t pixel) {
+  // GDI shows indices beyond a short colour table as black.
+  return pixel < static_cast<uint32_t>(surface.colorCount) ? QuadToRgb(surface.colors[pixel]) : 0;
+}
+
+template <int Bits>
+void ReadRgb(const Surface& surface, int x, int y, int n, uint32_t* out) {
+  ReadRaw<Bits>(surface, x, y, n, out);
+  for (int i = 0; i < n; ++i) out[i] = ToRgb(surface, out[i]);
+}
+
+uint32_t FromRgb(const Surface& surface, uint32_t rgb) {
+  return NearestColorIndex(surface.colors, surface.colorCount, rgb & 0xFFFFFF);
+}
+
+const FormatOps kIndexed1 = {ReadRaw<1>, WriteRaw<1>, ReadRgb<1>, FromRgb, ToRgb};
+const FormatOps kIndexed4 = {ReadRaw<4>, WriteRaw<4>, ReadRgb<4>, FromRgb, ToRgb};
+const FormatOps kIndexed8 = {ReadRaw<8>, WriteRaw<8>, ReadRgb<8>, FromRgb, ToRgb};
+
+}  // namespace
+
+const FormatOps* IndexedFormatOps(int bitCount) {
+  return bitCount == 1 ? &kIndexed1 : bitCount == 4 ? &kIndexed4 : &kIndexed8;
+}
+
+}  // namespace qp

@@ -1,0 +1,50 @@
+// Row routines for 32-bit pixels: the standard 8-8-8 layout (top byte kept as stored) and any bit-field masks.
+#include <cstring>
+
+#include "../surface.h"
+#include "channel.h"
+
+namespace qp {
+namespace {
+
+void ReadRaw(const Surface& surface, int x, int y, int n, uint32_t* out) {
+  std::memcpy(out, surface.Row(y) + 4 * static_cast<ptrdiff_t>(x), 4 * static_cast<size_t>(n));
+}
+
+void WriteRaw(const Surface& surface, int x, int y, int n, const uint32_t* in) {
+  std::memcpy(surface.Row(y) + 4 * static_cast<ptrdiff_t>(x), in, 4 * static_cast<size_t>(n));
+}
+
+uint32_t ToRgb(const Surface& surface, uint32_t pixel) {
+  if (surface.standard32) return pixel;
+  uint32_t rgb = 0;
+  for (int c = 0; c < 3; ++c) {
+    const uint32_t field = (pixel & surface.masks[c]) >> surface.shifts[c];
+    rgb = (rgb << 8) | WidenField(field, surface.lengths[c]);
+  }
+  return rgb;
+}
+
+void ReadRgb(const Surface& surface, int x, int y, int n, uint32_t* out) {
+  ReadRaw(surface, x, y, n, out);
+  if (surface.standard32) return;
+  for (int i = 0; i < n; ++i) out[i] = ToRgb(surface, out[i]);
+}
+
+uint32_t FromRgb(const Surface& surface, uint32_t rgb) {
+  if (surface.standard32) return rgb;
+  uint32_t pixel = 0;
+  for (int c = 0; c < 3; ++c) {
+    const uint32_t channel = (rgb >> (16 - 8 * c)) & 0xFF;
+    pixel |= (NarrowChannel(channel, surface.lengths[c]) << surface.shifts[c]) & surface.masks[c];
+  }
+  return pixel;
+}
+
+const FormatOps kRgb32 = {ReadRaw, WriteRaw, ReadRgb, FromRgb, ToRgb};
+
+}  // namespace
+
+const FormatOps* Rgb32FormatOps() { return &kRgb32; }
+
+}  // namespace qp

@@ -1,0 +1,563 @@
+// The Win32 GDI entry points of the platform layer: argument checks as GDI makes them, then the objects and
+// the blit pipeline do the work.
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+#include "bitmap.h"
+#include "blit.h"
+#include "dc.h"
+#include "diagnostics.h"
+#include "dib_decode.h"
+#include "gdi_objects.h"
+#include "handles.h"
+#include "palette.h"
+#include "region.h"
+
+using namespace qp;
+
+namespace {
+
+using Lock = std::lock_guard<std::recursive_mutex>;
+
+int64_t Arg(const void* pointer) { return static_cast<int64_t>(reinterpret_cast<intptr_t>(pointer)); }
+
+// Coordinates beyond this are refused, so that no sum of two of them overflows.
+constexpr int kMaxCoordinate = 1 << 27;
+bool Reasonable(int value) { return value > -kMaxCoordinate && value < kMaxCoordinate; }
+
+// The pattern of a DC (its brush colour) as a pixel value of its surface.
+uint32_t PatternPixel(const Dc& dc, const Surface& surface) {
+  Brush* brush = BrushFromHandle(dc.brush);
+  const uint32_t rgb = (brush && !brush->null) ? ColorRefToRgb(brush->color) : 0;
+  return surface.ops->fromRgb(surface, rgb);
+}
+
+// Copies a whole decoded DIB into a bitmap, row t of the picture as displayed into row t (SetDIBits).
+bool FillBitmapFromDib(Bitmap& bitmap, const BITMAPINFO* info, const void* bits, UINT usage, const Dc* dc) {
+  int paletteCount = 0;
+  const PALETTEENTRY* palette = dc ? DcPaletteEntries(*dc, &paletteCount) : nullptr;
+  DecodedDib dib;
+  if (!DibDecode(info, bits, usage, palette, paletteCount, false, &dib)) return false;
+  BlitCoords d, s;
+  d.width = s.width = dib.surface.width;
+  d.height = s.height = dib.surface.height;
+  d.visrect = RECT{0, 0, bitmap.surface.width, bitmap.surface.height};
+  s.visrect = RECT{0, 0, dib.surface.width, dib.surface.height};
+  if (IntersectVisRectangles(d, s)) {
+    BlitSource source;
+    source.surface = &dib.surface;
+    Blit(bitmap.surface, d, source, s, MakeRopData(SRCCOPY, 0), BlitOptions{});
+  }
+  DibRelease(&dib);
+  return true;
+}
+
+HBITMAP CompatibleBitmap(const Dc& dc, int width, int height) {
+  const Bitmap* selected = DcBitmap(dc);
+  if (selected && selected->isDib) return BitmapCreateLike(*selected, width, height);
+  if (selected && selected->surface.bitCount == 1) return BitmapCreateDevice(width, height, 1);
+  return BitmapCreateDevice(width, height, DiagScreenBitsPerPixel());
+}
+
+}  // namespace
+
+extern "C" {
+
+HDC WINAPI CreateCompatibleDC(HDC hdc) {
+  Lock lock(GdiMutex());
+  DiagTrace("CreateCompatibleDC", {Arg(hdc)});
+  if (hdc && !DcFromHandle(hdc)) return nullptr;
+  return DcCreate(false);
+}
+
+BOOL WINAPI DeleteDC(HDC hdc) {
+  Lock lock(GdiMutex());
+  DiagTrace("DeleteDC", {Arg(hdc)});
+  if (!DcFromHandle(hdc)) return FALSE;
+  DcDestroy(hdc);
+  return TRUE;
+}
+
+HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ object) {
+  Lock lock(GdiMutex());
+  DiagTrace("SelectObject", {Arg(hdc), Arg(object)});
+  Dc* dc = DcFromHandle(hdc);
+  HandleKind kind;
+  if (!dc || !object || !HandleKindOf(object, &kind)) return nullptr;
+  switch (kind) {
+    case HandleKind::Bitmap: {
+      HBITMAP handle = static_cast<HBITMAP>(object);
+      Bitmap* bitmap = BitmapFromHandle(handle);
+      if (dc->screen || !bitmap) return nullptr;
+      if (handle == dc->bitmap) return object;
+      // A bitmap lives in one DC at a time.
+      if (!bitmap->stock && bitmap->selectedIn) return nullptr;
+      HBITMAP previous = dc->bitmap;
+      if (Bitmap* old = BitmapFromHandle(previous); old && !old->stock) {
+        old->selectedIn = nullptr;
+        if (old->deletePending) BitmapDestroy(previous);
+      }
+      if (!bitmap->stock) bitmap->selectedIn = hdc;
+      dc->bitmap = handle;
+      return previous;
+    }
+    case HandleKind::Brush: {
+      HBRUSH handle = static_cast<HBRUSH>(object);
+      Brush* brush = BrushFromHandle(handle);
+      HBRUSH previous = dc->brush;
+      if (handle == previous) return object;
+      if (!brush->stock) ++brush->selectCount;
+      dc->brush = handle;
+      BrushUnselect(previous);
+      return previous;
+    }
+    case HandleKind::Region: {
+      // Selecting a region sets the clip to a copy of it and answers with the region's kind.
+      Region* region = RegionFromHandle(static_cast<HRGN>(object));
+      dc->hasClip = true;
+      dc->clip = region->rect;
+      return reinterpret_cast<HGDIOBJ>(static_cast<intptr_t>(RegionType(region->rect)));
+    }
+    default:
+      return nullptr;
+  }
+}
+
+BOOL WINAPI DeleteObject(HGDIOBJ object) {
+  Lock lock(GdiMutex());
+  DiagTrace("DeleteObject", {Arg(object)});
+  HandleKind kind;
+  if (!object || !HandleKindOf(object, &kind)) return FALSE;
+  switch (kind) {
+    case HandleKind::Bitmap: {
+      Bitmap* bitmap = BitmapFromHandle(static_cast<HBITMAP>(object));
+      if (bitmap->stock) return TRUE;
+      // GDI answers TRUE for a selected bitmap but keeps it until the DC lets go of it.
+      if (bitmap->selectedIn) {
+        bitmap->deletePending = true;
+        return TRUE;
+      }
+      BitmapDestroy(static_cast<HBITMAP>(object));
+      return TRUE;
+    }
+    case HandleKind::Brush:
+      BrushDelete(static_cast<HBRUSH>(object));
+      return TRUE;
+    case HandleKind::Palette: {
+      Palette* palette = PaletteFromHandle(static_cast<HPALETTE>(object));
+      if (!palette->stock) PaletteDestroy(static_cast<HPALETTE>(object));
+      return TRUE;
+    }
+    case HandleKind::Region:
+      RegionDestroy(static_cast<HRGN>(object));
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+int WINAPI GetObjectA(HGDIOBJ object, int size, LPVOID out) {
+  Lock lock(GdiMutex());
+  HandleKind kind;
+  if (!object || !HandleKindOf(object, &kind)) return 0;
+  switch (kind) {
+    case HandleKind::Bitmap: {
+      const Bitmap* bitmap = BitmapFromHandle(static_cast<HBITMAP>(object));
+      if (!out) return static_cast<int>(sizeof(BITMAP));
+      if (bitmap->isDib && size >= static_cast<int>(sizeof(DIBSECTION))) {
+        DIBSECTION section;
+        std::memset(&section, 0, sizeof section);
+        BitmapDescribe(*bitmap, &section.dsBm);
+        section.dsBmih = bitmap->header;
+        std::memcpy(section.dsBitfields, bitmap->bitfields, sizeof section.dsBitfields);
+        std::memcpy(out, &section, sizeof section);
+        return static_cast<int>(sizeof(DIBSECTION));
+      }
+      if (size < static_cast<int>(sizeof(BITMAP))) return 0;
+      BITMAP description;
+      BitmapDescribe(*bitmap, &description);
+      std::memcpy(out, &description, sizeof description);
+      return static_cast<int>(sizeof(BITMAP));
+    }
+    case HandleKind::Palette: {
+      // A palette describes itself by its number of entries, one WORD.
+      const Palette* palette = PaletteFromHandle(static_cast<HPALETTE>(object));
+      if (!out) return static_cast<int>(sizeof(WORD));
+      if (size < static_cast<int>(sizeof(WORD))) return 0;
+      const WORD count = static_cast<WORD>(palette->entries.size());
+      std::memcpy(out, &count, sizeof count);
+      return static_cast<int>(sizeof(WORD));
+    }
+    case HandleKind::Brush: {
+      const Brush* brush = BrushFromHandle(static_cast<HBRUSH>(object));
+      if (!out) return static_cast<int>(sizeof(LOGBRUSH));
+      if (size < static_cast<int>(sizeof(LOGBRUSH))) return 0;
+      LOGBRUSH description{brush->null ? static_cast<UINT>(BS_NULL) : static_cast<UINT>(BS_SOLID),
+                           brush->null ? 0 : brush->color, 0};
+      std::memcpy(out, &description, sizeof description);
+      return static_cast<int>(sizeof(LOGBRUSH));
+    }
+    default:
+      return 0;
+  }
+}
+
+HGDIOBJ WINAPI GetStockObject(int index) {
+  Lock lock(GdiMutex());
+  DiagTrace("GetStockObject", {index});
+  return StockObject(index);
+}
+
+int WINAPI GetDeviceCaps(HDC hdc, int index) {
+  Lock lock(GdiMutex());
+  DiagTrace("GetDeviceCaps", {Arg(hdc), index});
+  if (!DcFromHandle(hdc)) return 0;
+  // Memory DCs answer for the screen they are compatible with, as GDI's do.
+  const int bits = DiagScreenBitsPerPixel();
+  const bool paletted = bits <= 8;
+  switch (index) {
+    case TECHNOLOGY: return DT_RASDISPLAY;
+    case HORZRES: return DiagScreenWidth();
+    case VERTRES: return DiagScreenHeight();
+    case BITSPIXEL: return bits;
+    case PLANES: return 1;
+    case NUMCOLORS: return paletted ? (bits == 8 ? 20 : 1 << bits) : -1;
+    case RASTERCAPS: return 0xBE99 | (paletted ? RC_PALETTE : 0);
+    case LOGPIXELSX:
+    case LOGPIXELSY: return 96;
+    case SIZEPALETTE: return paletted ? 1 << bits : 0;
+    default: return 0;
+  }
+}
+
+BOOL WINAPI GdiFlush(void) { return TRUE; }
+
+HBITMAP WINAPI CreateDIBSection(HDC hdc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section,
+                                DWORD offset) {
+  Lock lock(GdiMutex());
+  (void)offset;
+  if (bits) *bits = nullptr;
+  Dc* dc = hdc ? DcFromHandle(hdc) : nullptr;
+  if (hdc && !dc) return nullptr;
+  if (section) return nullptr;  // file-mapping sections are not supported here
+  DibHeader header;
+  if (!DibParseHeader(info, usage, &header)) return nullptr;
+  if (header.compression != BI_RGB && header.compression != BI_BITFIELDS) return nullptr;
+  if (usage == DIB_PAL_COLORS && !dc) return nullptr;
+  RGBQUAD colors[256] = {};
+  const uint8_t* table = reinterpret_cast<const uint8_t*>(info) + info->bmiHeader.biSize;
+  int paletteCount = 0;
+  const PALETTEENTRY* palette = dc ? DcPaletteEntries(*dc, &paletteCount) : nullptr;
+  for (int i = 0; i < header.colorCount; ++i) {
+    if (usage == DIB_PAL_COLORS) {
+      WORD index;
+      std::memcpy(&index, table + 2 * i, 2);
+      if (paletteCount > 0) {
+        const PALETTEENTRY& entry = palette[index % paletteCount];
+        colors[i] = RGBQUAD{entry.peBlue, entry.peGreen, entry.peRed, 0};
+      }
+    } else {
+      std::memcpy(&colors[i], table + 4 * i, 4);
+      colors[i].rgbReserved = 0;
+    }
+  }
+  BitmapShape shape;
+  shape.width = header.width;
+  shape.height = header.height;
+  shape.bitCount = header.bitCount;
+  shape.bottomUp = !header.topDown;
+  shape.isDib = true;
+  shape.masks = header.compression == BI_BITFIELDS ? header.masks : nullptr;
+  shape.bitfields = header.compression == BI_BITFIELDS;
+  shape.colors = colors;
+  shape.colorCount = header.colorCount;
+  shape.xPelsPerMeter = info->bmiHeader.biXPelsPerMeter;
+  shape.yPelsPerMeter = info->bmiHeader.biYPelsPerMeter;
+  HBITMAP handle = BitmapCreate(shape);
+  if (handle && bits) *bits = BitmapFromHandle(handle)->storage;
+  return handle;
+}
+
+HBITMAP WINAPI CreateCompatibleBitmap(HDC hdc, int width, int height) {
+  Lock lock(GdiMutex());
+  Dc* dc = DcFromHandle(hdc);
+  if (!dc || width < 0 || height < 0 || width >= kMaxCoordinate || height >= kMaxCoordinate) return nullptr;
+  // GDI hands out its stock 1 x 1 monochrome bitmap for an empty size.
+  if (width == 0 || height == 0) return DefaultBitmapHandle();
+  return CompatibleBitmap(*dc, width, height);
+}
+
+HBITMAP WINAPI CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD init, const void* bits,
+                              const BITMAPINFO* info, UINT usage) {
+  Lock lock(GdiMutex());
+  DiagTrace("CreateDIBitmap", {Arg(hdc), Arg(header), static_cast<int64_t>(init), Arg(bits), Arg(info), usage});
+  if (!header || header->biSize < sizeof(BITMAPINFOHEADER)) return nullptr;
+  Dc* dc = hdc ? DcFromHandle(hdc) : nullptr;
+  if (hdc && !dc) return nullptr;
+  const LONG width = header->biWidth;
+  if (width < 0 || header->biHeight == INT32_MIN) return nullptr;
+  const LONG height = header->biHeight < 0 ? -header->biHeight : header->biHeight;
+  if (width >= kMaxCoordinate || height >= kMaxCoordinate) return nullptr;
+  HBITMAP handle;
+  if (width == 0 || height == 0) {
+    handle = DefaultBitmapHandle();
+  } else {
+    handle = dc ? CompatibleBitmap(*dc, width, height) : BitmapCreateDevice(width, height, 1);
+  }
+  if (!handle || !(init & CBM_INIT)) return handle;
+  Bitmap* bitmap = BitmapFromHandle(handle);
+  if (bitmap->stock || !FillBitmapFromDib(*bitmap, info, bits, usage, dc)) {
+    if (!bitmap->stock) BitmapDestroy(handle);
+    return nullptr;
+  }
+  return handle;
+}
+
+int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc,
+                         int srcWidth, int srcHeight, const void* bits, const BITMAPINFO* info, UINT usage,
+                         DWORD rop) {
+  Lock lock(GdiMutex());
+  DiagTrace("StretchDIBits", {Arg(hdc), xDest, yDest, destWidth, destHeight, xSrc, ySrc, srcWidth, srcHeight,
+                              Arg(bits), Arg(info), static_cast<int64_t>(usage), static_cast<int64_t>(rop)});
+  Dc* dc = DcFromHandle(hdc);
+  if (!dc || !bits || !info) return 0;
+  for (int value : {xDest, yDest, destWidth, destHeight, xSrc, ySrc, srcWidth, srcHeight}) {
+    if (!Reasonable(value)) return 0;
+  }
+  DibHeader header;
+  if (!DibParseHeader(info, usage, &header)) return 0;
+
+  BlitCoords dst, src;
+  dst.x = xDest;
+  dst.y = yDest;
+  dst.width = destWidth;
+  dst.height = destHeight;
+  src.x = xSrc;
+  src.y = ySrc;
+  src.width = srcWidth;
+  src.height = srcHeight;
+  const int height = header.height;
+  const bool sourceCopy = rop == SRCCOPY;
+  const bool fromOrigin = src.x == 0 && src.y == 0 && src.width == dst.width && src.height == dst.height;
+
+  if (!sourceCopy || fromOrigin) {
+    if (dst.width == 1 && src.width > 1) src.width--;
+    if (dst.height == 1 && src.height > 1) src.height--;
+  }
+  // ySrc counts rows up from the bottom of the picture, for top-down pictures too, except in GDI's special
+  // cases: an unscaled copy from the origin, or a raster operation other than SRCCOPY.
+  if (!header.topDown || (sourceCopy && !fromOrigin)) src.y = height - src.y - src.height;
+  if (src.y >= height && src.y + src.height + 1 < height)
+    src.y = height - 1;
+  else if (src.y > 0 && src.y + src.height + 1 < 0)
+    src.y = -src.height - 1;
+
+  if (!IntersectRects(&src.visrect, BoundingRect(src.x, src.y, src.width, src.height), RECT{0, 0, header.width, height}))
+    return 0;
+  // What GDI reports once the source rectangle meets the picture, drawn or not.
+  const int lines = sourceCopy ? height : info->bmiHeader.biHeight;
+
+  const Surface* surface = DcSurface(*dc);
+  if (!surface) return lines;
+  if (!IntersectRects(&dst.visrect, BoundingRect(dst.x, dst.y, dst.width, dst.height), DcVisibleRect(*dc)))
+    return lines;
+  if (!IntersectVisRectangles(dst, src)) return lines;
+
+  int paletteCount = 0;
+  const PALETTEENTRY* palette = DcPaletteEntries(*dc, &paletteCount);
+  // Run-length pictures copied unscaled from the origin leave the destination alone where the data skips.
+  const bool holes = sourceCopy && fromOrigin;
+  DecodedDib dib;
+  if (!DibDecode(info, bits, usage, palette, paletteCount, holes, &dib)) return 0;
+  BlitSource source;
+  source.surface = &dib.surface;
+  source.written = dib.written;
+  Blit(*surface, dst, source, src, MakeRopData(rop, PatternPixel(*dc, *surface)), BlitOptions{});
+  DibRelease(&dib);
+  return lines;
+}
+
+BOOL WINAPI BitBlt(HDC hdc, int x, int y, int width, int height, HDC sourceDc, int xSrc, int ySrc, DWORD rop) {
+  Lock lock(GdiMutex());
+  DiagTrace("BitBlt", {Arg(hdc), x, y, width, height, Arg(sourceDc), xSrc, ySrc, static_cast<int64_t>(rop)});
+  Dc* dc = DcFromHandle(hdc);
+  if (!dc) return FALSE;
+  for (int value : {x, y, width, height, xSrc, ySrc}) {
+    if (!Reasonable(value)) return FALSE;
+  }
+  const bool usesSource = RopUsesSource(rop);
+  Dc* from = usesSource ? DcFromHandle(sourceDc) : nullptr;
+  if (usesSource && !from) return FALSE;
+  const Surface* surface = DcSurface(*dc);
+  if (!surface) return TRUE;
+
+  BlitCoords dst, src;
+  dst.x = x;
+  dst.y = y;
+  dst.width = src.width = width;
+  dst.height = src.height = height;
+  src.x = xSrc;
+  src.y = ySrc;
+  if (!IntersectRects(&dst.visrect, BoundingRect(x, y, width, height), DcVisibleRect(*dc))) return TRUE;
+
+  Surface sourceSurface;
+  std::vector<uint8_t> copy;
+  BlitOptions options;
+  BlitSource source;
+  if (usesSource) {
+    const Bitmap* fromBitmap = DcBitmap(*from);
+    if (!fromBitmap) return TRUE;
+    sourceSurface = fromBitmap->surface;
+    if (!IntersectRects(&src.visrect, BoundingRect(xSrc, ySrc, width, height),
+                        RECT{0, 0, sourceSurface.width, sourceSurface.height}))
+      return TRUE;
+    const Bitmap* toBitmap = DcBitmap(*dc);
+    // Monochrome device bitmaps meet colour through the destination DC's text and background colours.
+    if (!fromBitmap->isDib && sourceSurface.bitCount == 1 && surface->bitCount != 1) {
+      const COLORREF colors[2] = {dc->textColor, dc->backgroundColor};
+      for (int i = 0; i < 2; ++i)
+        sourceSurface.colors[i] = RGBQUAD{GetBValue(colors[i]), GetGValue(colors[i]), GetRValue(colors[i]), 0};
+    }
+    if (!toBitmap->isDib && surface->bitCount == 1 && sourceSurface.bitCount != 1) {
+      options.monoDestination = true;
+      options.monoBackground = ColorRefToRgb(dc->backgroundColor);
+    }
+    if (fromBitmap == toBitmap) {
+      // Copying within one bitmap: read from a snapshot so overlapping rows are not read after being written.
+      const size_t bytes = static_cast<size_t>(DibStride(sourceSurface.width, sourceSurface.bitCount)) *
+                           static_cast<size_t>(sourceSurface.height);
+      copy.assign(fromBitmap->storage, fromBitmap->storage + bytes);
+      SurfaceAttach(sourceSurface, copy.data(), fromBitmap->bottomUp);
+    }
+    source.surface = &sourceSurface;
+  } else {
+    src.visrect = dst.visrect;
+    src.x = x;
+    src.y = y;
+  }
+  if (!IntersectVisRectangles(dst, src)) return TRUE;
+  Blit(*surface, dst, source, src, MakeRopData(rop, PatternPixel(*dc, *surface)), options);
+  return TRUE;
+}
+
+COLORREF WINAPI GetPixel(HDC hdc, int x, int y) {
+  Lock lock(GdiMutex());
+  Dc* dc = DcFromHandle(hdc);
+  const Surface* surface = dc ? DcSurface(*dc) : nullptr;
+  if (!surface || x < 0 || y < 0 || x >= surface->width || y >= surface->height) return CLR_INVALID;
+  uint32_t pixel;
+  surface->ops->readRaw(*surface, x, y, 1, &pixel);
+  return RgbToColorRef(surface->ops->toRgb(*surface, pixel));
+}
+
+COLORREF WINAPI SetPixel(HDC hdc, int x, int y, COLORREF color) {
+  Lock lock(GdiMutex());
+  Dc* dc = DcFromHandle(hdc);
+  if (!dc) return CLR_INVALID;
+  const Surface* surface = DcSurface(*dc);
+  if (!surface) return color & 0xFFFFFF;
+  const uint32_t pixel = surface->ops->fromRgb(*surface, ColorRefToRgb(color));
+  const RECT visible = DcVisibleRect(*dc);
+  if (x >= visible.left && x < visible.right && y >= visible.top && y < visible.bottom)
+    surface->ops->writeRaw(*surface, x, y, 1, &pixel);
+  // GDI answers with the colour it could set, also where the pixel is clipped away.
+  return RgbToColorRef(surface->ops->toRgb(*surface, pixel));
+}
+
+HBRUSH WINAPI CreateSolidBrush(COLORREF color) {
+  Lock lock(GdiMutex());
+  return BrushCreate(color);
+}
+
+HRGN WINAPI CreateRectRgn(int left, int top, int right, int bottom) {
+  Lock lock(GdiMutex());
+  return RegionCreate(NormalizedRect(left, top, right, bottom));
+}
+
+int WINAPI SelectClipRgn(HDC hdc, HRGN region) {
+  Lock lock(GdiMutex());
+  Dc* dc = DcFromHandle(hdc);
+  if (!dc) return ERROR;
+  if (!region) {
+    dc->hasClip = false;
+    return SIMPLEREGION;
+  }
+  Region* object = RegionFromHandle(region);
+  if (!object) return ERROR;
+  dc->hasClip = true;
+  dc->clip = object->rect;
+  return RegionType(dc->clip);
+}
+
+int WINAPI IntersectClipRect(HDC hdc, int left, int top, int right, int bottom) {
+  Lock lock(GdiMutex());
+  Dc* dc = DcFromHandle(hdc);
+  if (!dc) return ERROR;
+  const RECT rect = NormalizedRect(left, top, right, bottom);
+  if (dc->hasClip) {
+    IntersectRects(&dc->clip, dc->clip, rect);
+  } else {
+    dc->hasClip = true;
+    dc->clip = rect;
+  }
+  return RegionType(dc->clip);
+}
+
+BOOL WINAPI RectVisible(HDC hdc, const RECT* rect) {
+  Lock lock(GdiMutex());
+  if (rect) {
+    DiagTrace("RectVisible", {Arg(hdc), Arg(rect), rect->left, rect->top, rect->right, rect->bottom});
+  } else {
+    DiagTrace("RectVisible", {Arg(hdc), Arg(rect)});
+  }
+  Dc* dc = DcFromHandle(hdc);
+  if (!dc || !rect) return FALSE;
+  RECT inside;
+  return IntersectRects(&inside, NormalizedRect(rect->left, rect->top, rect->right, rect->bottom),
+                        DcVisibleRect(*dc))
+             ? TRUE
+             : FALSE;
+}
+
+HPALETTE WINAPI CreatePalette(const LOGPALETTE* palette) {
+  Lock lock(GdiMutex());
+  DiagTrace("CreatePalette", {Arg(palette)});
+  if (!palette) return nullptr;
+  return PaletteCreate(palette->palPalEntry, palette->palNumEntries);
+}
+
+HPALETTE WINAPI SelectPalette(HDC hdc, HPALETTE palette, BOOL forceBackground) {
+  Lock lock(GdiMutex());
+  DiagTrace("SelectPalette", {Arg(hdc), Arg(palette), forceBackground});
+  Dc* dc = DcFromHandle(hdc);
+  if (!dc || !PaletteFromHandle(palette)) return nullptr;
+  HPALETTE previous = dc->palette;
+  dc->palette = palette;
+  return previous;
+}
+
+UINT WINAPI RealizePalette(HDC hdc) {
+  Lock lock(GdiMutex());
+  DiagTrace("RealizePalette", {Arg(hdc)});
+  Dc* dc = DcFromHandle(hdc);
+  if (!dc) return GDI_ERROR;
+  // Only a palette device maps logical colours into its hardware palette; others report nothing mapped.
+  if (DiagScreenBitsPerPixel() > 8 || dc->palette == DefaultPaletteHandle()) return 0;
+  const Palette* palette = PaletteFromHandle(dc->palette);
+  return palette ? static_cast<UINT>(palette->entries.size()) : 0;
+}
+
+UINT WINAPI GetPaletteEntries(HPALETTE palette, UINT start, UINT count, PALETTEENTRY* entries) {
+  Lock lock(GdiMutex());
+  const Palette* object = PaletteFromHandle(palette);
+  if (!object) return 0;
+  const UINT size = static_cast<UINT>(object->entries.size());
+  if (!entries) return size;
+  if (start >= size) return 0;
+  if (count > size - start) count = size - start;
+  std::memcpy(entries, object->entries.data() + start, count * sizeof(PALETTEENTRY));
+  return count;
+}
+
+}  // extern "C"

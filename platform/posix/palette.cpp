@@ -1,0 +1,45 @@
+// Palette objects: creation, lookup, deletion and the stock default palette.
+#include "palette.h"
+
+#include "diagnostics.h"
+#include "handles.h"
+
+namespace qp {
+
+Palette* PaletteFromHandle(HPALETTE handle) {
+  return static_cast<Palette*>(HandleObject(handle, HandleKind::Palette));
+}
+
+HPALETTE DefaultPaletteHandle() {
+  static const HPALETTE handle = [] {
+    static const BYTE kColors[20][3] = {
+        {0x00, 0x00, 0x00}, {0x80, 0x00, 0x00}, {0x00, 0x80, 0x00}, {0x80, 0x80, 0x00}, {0x00, 0x00, 0x80},
+        {0x80, 0x00, 0x80}, {0x00, 0x80, 0x80}, {0xC0, 0xC0, 0xC0}, {0xC0, 0xDC, 0xC0}, {0xA6, 0xCA, 0xF0},
+        {0xFF, 0xFB, 0xF0}, {0xA0, 0xA0, 0xA4}, {0x80, 0x80, 0x80}, {0xFF, 0x00, 0x00}, {0x00, 0xFF, 0x00},
+        {0xFF, 0xFF, 0x00}, {0x00, 0x00, 0xFF}, {0xFF, 0x00, 0xFF}, {0x00, 0xFF, 0xFF}, {0xFF, 0xFF, 0xFF},
+    };
+    Palette* palette = new Palette;
+    palette->stock = true;
+    for (const auto& color : kColors) palette->entries.push_back(PALETTEENTRY{color[0], color[1], color[2], 0});
+    return static_cast<HPALETTE>(HandleNew(HandleKind::Palette, palette));
+  }();
+  return handle;
+}
+
+HPALETTE PaletteCreate(const PALETTEENTRY* entries, int count) {
+  if (!DiagAcquire(QDIAG_PALETTE)) return nullptr;
+  Palette* palette = new Palette;
+  palette->entries.assign(entries, entries + count);
+  return static_cast<HPALETTE>(HandleNew(HandleKind::Palette, palette));
+}
+
+bool PaletteDestroy(HPALETTE handle) {
+  Palette* palette = PaletteFromHandle(handle);
+  if (!palette || palette->stock) return false;
+  HandleRelease(handle, HandleKind::Palette);
+  delete palette;
+  DiagRelease(QDIAG_PALETTE);
+  return true;
+}
+
+}  // namespace qp

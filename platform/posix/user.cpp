@@ -1,0 +1,62 @@
+// The Win32 USER entry points of the platform layer: the screen DC and FillRect.
+#include <mutex>
+
+#include "blit.h"
+#include "dc.h"
+#include "diagnostics.h"
+#include "gdi_objects.h"
+
+using namespace qp;
+
+namespace {
+
+int64_t Arg(const void* pointer) { return static_cast<int64_t>(reinterpret_cast<intptr_t>(pointer)); }
+
+}  // namespace
+
+extern "C" {
+
+HDC WINAPI GetDC(HWND window) {
+  std::lock_guard<std::recursive_mutex> lock(GdiMutex());
+  DiagTrace("GetDC", {Arg(window)});
+  if (window) return nullptr;  // there are no windows here, only the screen
+  return DcCreate(true);
+}
+
+int WINAPI ReleaseDC(HWND window, HDC hdc) {
+  std::lock_guard<std::recursive_mutex> lock(GdiMutex());
+  DiagTrace("ReleaseDC", {Arg(window), Arg(hdc)});
+  Dc* dc = DcFromHandle(hdc);
+  if (!dc || !dc->screen) return 0;
+  DcDestroy(hdc);
+  return 1;
+}
+
+int WINAPI FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
+  std::lock_guard<std::recursive_mutex> lock(GdiMutex());
+  if (rect) {
+    DiagTrace("FillRect", {Arg(hdc), Arg(rect), Arg(brush), rect->left, rect->top, rect->right, rect->bottom});
+  } else {
+    DiagTrace("FillRect", {Arg(hdc), Arg(rect), Arg(brush)});
+  }
+  if (!rect) return 0;
+  // USER's FillRect reports 1 whatever GDI then manages to paint.
+  Dc* dc = DcFromHandle(hdc);
+  Brush* fill = BrushFromHandle(brush);
+  const Surface* surface = dc ? DcSurface(*dc) : nullptr;
+  if (!surface || !fill || fill->null) return 1;
+  // The rectangle as given: a right or bottom edge before the left or top one paints nothing.
+  if (rect->right <= rect->left || rect->bottom <= rect->top) return 1;
+  BlitCoords d, s;
+  if (!IntersectRects(&d.visrect, *rect, DcVisibleRect(*dc))) return 1;
+  d.x = s.x = rect->left;
+  d.y = s.y = rect->top;
+  d.width = s.width = rect->right - rect->left;
+  d.height = s.height = rect->bottom - rect->top;
+  s.visrect = d.visrect;
+  const uint32_t pattern = surface->ops->fromRgb(*surface, ColorRefToRgb(fill->color));
+  Blit(*surface, d, BlitSource{}, s, MakeRopData(PATCOPY, pattern), BlitOptions{});
+  return 1;
+}
+
+}  // extern "C"
