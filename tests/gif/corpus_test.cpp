@@ -1,0 +1,85 @@
+// The decoder over files written by other encoders: every corpus image matches its expected pixels, every
+// prefix of a corpus file gives a defined result, and the inputs that fuzzing found decode safely.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "corpus_files.h"
+#include "gif/gif_reader.h"
+
+namespace {
+
+struct Result {
+  bool ok = false;
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgb;
+};
+
+Result DecodeBytes(const std::vector<uint8_t>& bytes) {
+  GifStream stream;
+  OpenGifMemoryStream(&stream, bytes.data(), bytes.size());
+  Result r;
+  uint8_t* raster = DecodeGifStream(&stream, &r.width, &r.height, kGifRasterLimit);
+  r.ok = raster != nullptr;
+  if (raster) r.rgb.assign(raster, raster + size_t(r.width) * size_t(r.height) * 3);
+  free(raster);
+  return r;
+}
+
+TEST(GifCorpus, FirstImagesMatchTheExpectedPixels) {
+  for (const CorpusFile& file : CorpusFiles()) {
+    SCOPED_TRACE(file.name);
+    int width = 0, height = 0;
+    std::vector<uint8_t> expected;
+    ASSERT_TRUE(ReadExpectedPixels(file, &width, &height, &expected));
+    // Through the file road, as the exports read it.
+    int decodedWidth = 0, decodedHeight = 0;
+    uint8_t* raster = DecodeGifFile(CorpusPath(file, ".gif").c_str(), &decodedWidth, &decodedHeight);
+    ASSERT_NE(raster, nullptr);
+    EXPECT_EQ(decodedWidth, width);
+    EXPECT_EQ(decodedHeight, height);
+    EXPECT_TRUE(std::vector<uint8_t>(raster, raster + expected.size()) == expected);
+    free(raster);
+  }
+}
+
+TEST(GifCorpus, EveryPrefixGivesADefinedResult) {
+  for (const char* name : {"im_photo_256", "im_photo_interlaced", "im_flat_shapes", "gb_local_interlaced"}) {
+    SCOPED_TRACE(name);
+    const std::vector<uint8_t> whole = ReadWholeFile(std::string("gif_corpus/") + name + ".gif");
+    ASSERT_FALSE(whole.empty());
+    const Result full = DecodeBytes(whole);
+    ASSERT_TRUE(full.ok);
+    size_t firstSuccess = whole.size();
+    for (size_t size = 0; size < whole.size(); ++size) {
+      const Result r = DecodeBytes(std::vector<uint8_t>(whole.begin(), whole.begin() + long(size)));
+      if (!r.ok) {
+        // Once the image data has begun, a shorter file still decodes.
+        EXPECT_LT(size, firstSuccess) << "failed at " << size << " after succeeding at " << firstSuccess;
+        continue;
+      }
+      if (firstSuccess == whole.size()) firstSuccess = size;
+      EXPECT_EQ(r.width, full.width);
+      EXPECT_EQ(r.height, full.height);
+    }
+    EXPECT_LT(firstSuccess, whole.size());
+  }
+}
+
+TEST(GifRegress, FuzzFindingsDecodeSafely) {
+  // Each file under tests/regress/gif once broke the decoder; all that matters is a defined result.
+  for (const auto& entry : std::filesystem::directory_iterator("gif_regress")) {
+    const std::string name = entry.path().string();
+    SCOPED_TRACE(name);
+    const std::vector<uint8_t> bytes = ReadWholeFile(name);
+    const Result r = DecodeBytes(bytes);
+    if (r.ok) {
+      EXPECT_EQ(r.rgb.size(), size_t(r.width) * size_t(r.height) * 3);
+    }
+  }
+}
+
+}  // namespace

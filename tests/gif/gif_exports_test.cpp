@@ -1,0 +1,163 @@
+// QGIF_DrawFile and QGIF_GetFileInfo through the library's exports, drawn into a canvas: the same pixels
+// natively and under Wine.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "../gif/corpus_files.h"
+#include "../gif/gif_builder.h"
+#include "support/canvas.h"
+#include "support/live_counts.h"
+
+namespace {
+
+// Writes bytes to a file of the working directory and removes it at the end of the scope.
+class TempFile {
+ public:
+  TempFile(const std::string& name, const Bytes& bytes) : name_(name) {
+    FILE* out = fopen(name.c_str(), "wb");
+    if (out) {
+      fwrite(bytes.data(), 1, bytes.size(), out);
+      fclose(out);
+    }
+  }
+  ~TempFile() { remove(name_.c_str()); }
+  const char* path() const { return name_.c_str(); }
+
+ private:
+  std::string name_;
+};
+
+const COLORREF kBackground = RGB(0x12, 0x34, 0x56);
+const Palette kFour = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
+const std::map<char, COLORREF> kLegend = {{'R', RGB(255, 0, 0)},     {'G', RGB(0, 255, 0)}, {'B', RGB(0, 0, 255)},
+                                         {'W', RGB(255, 255, 255)}, {'K', RGB(0, 0, 0)},   {'.', kBackground}};
+
+TEST(QGIF_DrawFile, DrawsTheFirstImageUnscaledAtThePoint) {
+  const TempFile file("qgif_2x2.gif", GifBuilder().Header().Screen(2, 2, kFour).Image(2, 2, {0, 1, 2, 3}, 2).Trailer().bytes);
+  Canvas canvas(5, 4, kBackground);
+  const LiveCounts before = TakeLiveCounts();
+  EXPECT_EQ(QGIF_DrawFile(canvas.dc(), file.path(), 2, 1), 1);
+  ExpectSameLiveCounts(before);
+  ExpectPixels(canvas, 0, 0, {".....", "..RG.", "..BW.", "....."}, kLegend);
+}
+
+TEST(QGIF_DrawFile, ImageSmallerThanTheScreenIsDrawnAtItsOwnSize) {
+  GifBuilder gif;
+  gif.Header().Screen(20, 20, kFour).Descriptor(7, 5, 3, 2).Data(2, LzwEncode({2, 2, 2, 3, 3, 3}, 2)).Trailer();
+  const TempFile file("qgif_offset.gif", gif.bytes);
+  Canvas canvas(5, 4, kBackground);
+  EXPECT_EQ(QGIF_DrawFile(canvas.dc(), file.path(), 1, 1), 1);
+  ExpectPixels(canvas, 0, 0, {".....", ".BBB.", ".WWW.", "....."}, kLegend);
+  int width = 0, height = 0;
+  EXPECT_EQ(QGIF_GetFileInfo(file.path(), &width, &height), 1);
+  EXPECT_EQ(width, 20);
+  EXPECT_EQ(height, 20);
+}
+
+TEST(QGIF_DrawFile, ShortDataIsStillDrawn) {
+  // 3 x 4, all white; the data covers two rows. With an end code the rest stays black (0, 0, 0); without one
+  // the rest takes entry 0 (red).
+  struct Case {
+    const char* name;
+    bool endCode;
+    std::vector<std::string> picture;
+  } cases[] = {
+      {"end code after half", true, {"WWW", "WWW", "KKK", "KKK"}},
+      {"data runs out after half", false, {"WWW", "WWW", "RRR", "RRR"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GifBuilder gif;
+    gif.Header().Screen(3, 4, kFour).Descriptor(0, 0, 3, 4);
+    gif.Data(2, LzwEncode(Bytes(6, 3), 2, {.clearWhenFull = true, .endCode = c.endCode}));
+    const TempFile file("qgif_short.gif", gif.bytes);
+    Canvas canvas(3, 4, kBackground);
+    EXPECT_EQ(QGIF_DrawFile(canvas.dc(), file.path(), 0, 0), 1);
+    ExpectPixels(canvas, 0, 0, c.picture, kLegend);
+  }
+}
+
+TEST(QGIF_DrawFile, RefusesWhatIsNoGifImage) {
+  struct Case {
+    const char* name;
+    Bytes bytes;
+  } cases[] = {
+      {"BMP file", {'B', 'M', 0x46, 0, 0, 0, 0, 0, 0, 0, 0x36, 0, 0, 0, 40, 0, 0, 0, 1, 0, 0, 0, 1, 0}},
+      {"header only", {'G', 'I', 'F', '8', '9', 'a'}},
+      {"trailer without an image", GifBuilder().Header().Screen(2, 2, kFour).Trailer().bytes},
+      {"empty image", GifBuilder().Header().Screen(2, 2, kFour).Image(0, 2, {}, 2).bytes},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TempFile file("qgif_bad.gif", c.bytes);
+    Canvas canvas(3, 3, kBackground);
+    const LiveCounts before = TakeLiveCounts();
+    EXPECT_EQ(QGIF_DrawFile(canvas.dc(), file.path(), 0, 0), 0);
+    ExpectSameLiveCounts(before);
+    ExpectPixels(canvas, 0, 0, {"...", "...", "..."}, kLegend);
+  }
+  Canvas canvas(3, 3, kBackground);
+  EXPECT_EQ(QGIF_DrawFile(canvas.dc(), "no such file.gif", 0, 0), 0);
+  EXPECT_EQ(QGIF_DrawFile(canvas.dc(), nullptr, 0, 0), 0);
+}
+
+TEST(QGIF_DrawFile, ReturnsOneWhateverTheDrawingReports) {
+  const TempFile file("qgif_nodc.gif", GifBuilder().Header().Screen(2, 2, kFour).Image(2, 2, {0, 1, 2, 3}, 2).bytes);
+  EXPECT_EQ(QGIF_DrawFile(nullptr, file.path(), 0, 0), 1);
+}
+
+TEST(QGIF_GetFileInfo, ReportsTheLogicalScreenOfGifFilesOnly) {
+  Bytes sixteen = GifBuilder().Header("87a").Word(300).Word(0x1234).Raw({0, 0, 0}).bytes;
+  sixteen.resize(16, 0);
+  Bytes bmp = sixteen;
+  bmp[0] = 'B';
+  bmp[1] = 'M';
+  struct Case {
+    const char* name;
+    Bytes bytes;
+    int result, width, height;
+  } cases[] = {
+      {"16 bytes of GIF", sixteen, 1, 300, 0x1234},
+      {"15 bytes", Bytes(sixteen.begin(), sixteen.end() - 1), 0, 0, 0},
+      {"a BMP file of 16 bytes", bmp, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TempFile file("qgif_info.gif", c.bytes);
+    int width = -1, height = -1;
+    EXPECT_EQ(QGIF_GetFileInfo(file.path(), &width, &height), c.result);
+    EXPECT_EQ(width, c.width);
+    EXPECT_EQ(height, c.height);
+  }
+  int width = -1, height = -1;
+  EXPECT_EQ(QGIF_GetFileInfo("no such file.gif", &width, &height), 0);
+  EXPECT_EQ(width, 0);
+  EXPECT_EQ(height, 0);
+}
+
+TEST(QGIF_DrawFile, DrawsTheCorpusAsGiflibDecodesIt) {
+  for (const CorpusFile& file : CorpusFiles()) {
+    SCOPED_TRACE(file.name);
+    int width = 0, height = 0;
+    std::vector<uint8_t> expected;
+    ASSERT_TRUE(ReadExpectedPixels(file, &width, &height, &expected));
+    Canvas canvas(width + 2, height + 2, kBackground);
+    ASSERT_EQ(QGIF_DrawFile(canvas.dc(), CorpusPath(file, ".gif").c_str(), 1, 1), 1);
+    int wrong = 0;
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const uint8_t* p = expected.data() + (size_t(y) * size_t(width) + size_t(x)) * 3;
+        if (canvas.Pixel(x + 1, y + 1) != RGB(p[0], p[1], p[2]) && wrong++ < 5)
+          ADD_FAILURE() << "pixel " << x << "," << y << " is " << ColorName(canvas.Pixel(x + 1, y + 1)) << " not "
+                        << ColorName(RGB(p[0], p[1], p[2]));
+      }
+    }
+    EXPECT_EQ(canvas.Pixel(0, 0), kBackground);
+    EXPECT_EQ(canvas.Pixel(width + 1, height + 1), kBackground);
+  }
+}
+
+}  // namespace
