@@ -1,0 +1,12 @@
+# GIF decoding against giflib and stb_image on the same in-memory GIFs (photo-like and flat, 2000 x 1500).
+find_package(GIF)
+find_library(QORVEL_STB_LIBRARY stb)
+find_path(QORVEL_STB_INCLUDE stb/stb_image.h)
+if(GIF_FOUND AND QORVEL_STB_LIBRARY AND QORVEL_STB_INCLUDE)
+  add_executable(gif_bench gif_bench.cpp)
+  target_include_directories(gif_bench PRIVATE ${PROJECT_SOURCE_DIR}/tests/gif ${QORVEL_STB_INCLUDE})
+  target_link_libraries(gif_bench PRIVATE qorvel_gif GIF::GIF ${QORVEL_STB_LIBRARY} benchmark::benchmark)
+  qorvel_set_warnings(gif_bench)
+else()
+  message(STATUS "gif_bench needs giflib (libgif-dev) and stb_image (libstb-dev); not built")
+endif()
