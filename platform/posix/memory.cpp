@@ -129,16 +129,23 @@ LPVOID WINAPI GlobalLock(HGLOBAL memory) {
   return block->data;
 }
 
+// Takes data pointers only: the start of a block, never a place inside one or a moveable handle.
 HGLOBAL WINAPI GlobalHandle(LPCVOID pointer) {
-  Block* block = BlockOf(pointer);
-  if (block == nullptr || block->kind == QDIAG_HEAP) return nullptr;
-  return block->moveable ? block->handle : block->data;
+  if (pointer == nullptr) return nullptr;
+  Blocks& blocks = AllBlocks();
+  std::lock_guard<std::mutex> lock(blocks.mutex);
+  auto found = blocks.byData.find(pointer);
+  if (found == blocks.byData.end() || found->second->kind == QDIAG_HEAP) return nullptr;
+  return found->second->moveable ? found->second->handle : found->second->data;
 }
 
-// Nonzero while the block stays locked; zero once the count reaches nothing, or when there was no lock to undo.
+// Nonzero while a moveable block stays locked; zero once its count reaches nothing, or when there was no lock to
+// undo. A fixed block has no count, and unlocking it succeeds.
 BOOL WINAPI GlobalUnlock(HGLOBAL memory) {
   Block* block = BlockOf(memory);
-  if (block == nullptr || block->kind == QDIAG_HEAP || !block->moveable || block->handle != memory) return FALSE;
+  if (block == nullptr || block->kind == QDIAG_HEAP) return FALSE;
+  if (!block->moveable) return block->data == memory;
+  if (block->handle != memory) return FALSE;
   std::unique_lock<std::mutex> lock(AllBlocks().mutex);
   if (block->locks == 0) return FALSE;
   int left = --block->locks;

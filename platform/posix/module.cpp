@@ -106,12 +106,11 @@ const FoundResource* FoundOf(Module* module, HRSRC resource) {
 
 extern "C" {
 
-// Only loading as a data file is possible here: the module's code is never run, and its resources are read from
-// the file through the section table.
+// Every load is a load as a data file: no module code is ever run here, and the resources are read from the file
+// through its section table. A plain load of a resource-only module thus gives what Windows gives.
 HMODULE WINAPI LoadLibraryExA(LPCSTR path, HANDLE file, DWORD flags) {
-  constexpr DWORD kDataFileFlags = LOAD_LIBRARY_AS_DATAFILE | 0x00000020 /* LOAD_LIBRARY_AS_IMAGE_RESOURCE */ |
-                                   0x00000040 /* LOAD_LIBRARY_AS_DATAFILE_EXCLUSIVE */;
-  if (path == nullptr || file != nullptr || (flags & kDataFileFlags) == 0) return nullptr;
+  (void)flags;
+  if (path == nullptr || file != nullptr) return nullptr;
   FileBytes bytes = ReadWholeFile(path);
   if (!bytes) return nullptr;
   Module* module = new (std::nothrow) Module;
@@ -186,10 +185,10 @@ DWORD WINAPI SizeofResource(HMODULE handle, HRSRC resource) {
   return found != nullptr ? found->data.size : 0;
 }
 
-// Releases the handle and every lock taken on it. As on Windows, zero reports success.
+// Releases the handle and every lock taken on it. Zero is the result whatever the handle, as Windows returns.
 BOOL WINAPI FreeResource(HGLOBAL resource) {
   auto* loaded = static_cast<LoadedResource*>(qp::HandleRelease(resource, qp::HandleKind::Resource));
-  if (loaded == nullptr) return TRUE;
+  if (loaded == nullptr) return FALSE;
   for (int i = 0; i < loaded->locks; ++i) qp::DiagRelease(QDIAG_RESOURCE_LOCK);
   delete loaded;
   qp::DiagRelease(QDIAG_RESOURCE);

@@ -20,7 +20,7 @@ HANDLE OpenForReading(const char* path) {
   return CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_HIDDEN, nullptr);
 }
 
-TEST(CreateFile, MissingFilesAndFoldersCannotBeOpened) {
+TEST(FileOpen, MissingFilesAndFoldersCannotBeOpened) {
   const LiveCounts before = TakeLiveCounts();
   EXPECT_EQ(OpenForReading("no-such-file.bin"), INVALID_HANDLE_VALUE);
   EXPECT_EQ(OpenForReading("no-such-folder/file.bin"), INVALID_HANDLE_VALUE);
@@ -124,7 +124,7 @@ TEST(CompatibilityFiles, HfileWorksWithTheHandleFunctions) {
 }
 
 // Programs written for Windows separate folders with backslashes.
-TEST(CreateFile, BackslashSeparatesFolders) {
+TEST(FileOpen, BackslashSeparatesFolders) {
   const std::vector<uint8_t> expected = ReadBytes(kFixturePictures[1].bmpPath);
   ASSERT_FALSE(expected.empty());
   HANDLE handle = OpenForReading("fixtures\\square8.bmp");
@@ -141,7 +141,7 @@ TEST(CreateFile, BackslashSeparatesFolders) {
   EXPECT_EQ(_lclose(old), 0);
 }
 
-TEST(CreateFile, EmptyFileReadsNothing) {
+TEST(FileOpen, EmptyFileReadsNothing) {
   ScratchFile file("empty.bin", {});
   HANDLE handle = OpenForReading(file.path());
   ASSERT_NE(handle, INVALID_HANDLE_VALUE);

@@ -28,6 +28,7 @@ TEST(GlobalMemory, MoveableBlockThroughLockAndGlobalHandle) {
   ASSERT_NE(data, nullptr);
   std::memset(data, 0x5A, 1000);
   EXPECT_EQ(GlobalHandle(data), handle);
+  EXPECT_EQ(GlobalHandle(data + 1), nullptr) << "only the start of a block names it";
   EXPECT_FALSE(GlobalUnlock(GlobalHandle(data))) << "the only lock is undone";
   EXPECT_EQ(GlobalFree(GlobalHandle(data)), nullptr);
   ExpectSameLiveCounts(before);
@@ -57,7 +58,7 @@ TEST(GlobalMemory, FixedBlockIsItsOwnHandle) {
   std::memset(block, 1, 32);
   EXPECT_EQ(GlobalLock(block), block);
   EXPECT_EQ(GlobalHandle(block), block);
-  GlobalUnlock(block);
+  EXPECT_TRUE(GlobalUnlock(block)) << "a fixed block has no lock count to run out";
   EXPECT_EQ(GlobalFree(block), nullptr);
   ExpectSameLiveCounts(before);
 }

@@ -287,17 +287,19 @@ TEST(MalformedPe, SharedDirectoriesThatMultiplyAreRefused) {
   EXPECT_TRUE(Opens(bytes));
 }
 
-// The inputs under tests/regress/pe, each once found by the fuzzer, run through its checks.
+// The inputs under tests/regress/pe, each once found by the fuzzer, and the fuzzer's seeds (the fixture DLLs) run
+// through its checks.
 TEST(MalformedPe, RegressionInputsRunCleanly) {
-  int count = 0;
+  std::vector<std::string> inputs(std::begin(kFixtureDlls), std::end(kFixtureDlls));
   for (const auto& entry : std::filesystem::directory_iterator(QORVEL_PE_REGRESS_DIR)) {
-    if (!entry.is_regular_file()) continue;
-    SCOPED_TRACE(entry.path().filename().string());
-    const std::vector<uint8_t> bytes = ReadBytes(entry.path().string());
-    Opens(bytes);
-    ++count;
+    if (entry.is_regular_file() && entry.path().extension() != ".md") inputs.push_back(entry.path().string());
   }
-  EXPECT_GT(count, 0);
+  for (const std::string& input : inputs) {
+    SCOPED_TRACE(input);
+    const std::vector<uint8_t> bytes = ReadBytes(input);
+    ASSERT_FALSE(bytes.empty());
+    Opens(bytes);
+  }
 }
 
 }  // namespace

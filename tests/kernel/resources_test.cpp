@@ -154,8 +154,19 @@ TEST(LoadLibraryAsDataFile, FilesThatAreNoModulesAreRefused) {
   ExpectSameLiveCounts(before);
 }
 
+// A plain load of a resource-only module of the program's own architecture finds the same resources.
+TEST(LoadLibrary, PlainLoadOfResourceOnlyModuleFindsItsResources) {
+  const char* path = sizeof(void*) == 8 ? kFixtureDlls[1] : kFixtureDlls[0];
+  HMODULE module = LoadLibraryExA(path, nullptr, 0);
+  ASSERT_NE(module, nullptr);
+  HRSRC found = FindResourceA(module, MAKEINTRESOURCE(112), RT_BITMAP);
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(SizeofResource(module, found), ReadBytes(kFixturePictures[11].bmpPath).size() - 14);
+  EXPECT_TRUE(FreeLibrary(module));
+}
+
 // A null module is the program itself, which carries none of the fixture pictures.
-TEST(FindResource, NullModuleMeansTheProgramWithoutThesePictures) {
+TEST(ResourceLookup, NullModuleMeansTheProgramWithoutThesePictures) {
   EXPECT_EQ(FindResourceA(nullptr, MAKEINTRESOURCE(101), RT_BITMAP), nullptr);
 }
 
