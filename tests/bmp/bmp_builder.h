@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,9 @@ struct BmpPicture {
 
   COLORREF Shown(int x, int y) const { return shown[static_cast<size_t>(y) * width + x]; }
 };
+
+// Test names print the picture's name rather than its bytes.
+inline void PrintTo(const BmpPicture& picture, std::ostream* os) { *os << picture.name; }
 
 // Writes a BMP file: BITMAPFILEHEADER, BITMAPINFOHEADER, colour table, the bytes between the table and the rows
 // (bit-field masks, or a gap that bfOffBits skips), the rows. Every size field defaults to the true one.

@@ -1,7 +1,5 @@
 // Every depth and encoding of the corpus, drawn by QBMP_DrawFile, QBMP_DrawFile32 and QBMP_DrawMemFile: each shows
 // the picture its recipe describes, the three give the same pixels, and both measuring exports agree.
-#include <memory>
-
 #include <gtest/gtest.h>
 
 #include "bmp/bmp_drawing.h"
@@ -13,18 +11,16 @@ class BmpCorpusTest : public ::testing::TestWithParam<BmpPicture> {};
 
 TEST_P(BmpCorpusTest, EveryRouteShowsThePicture) {
   const BmpPicture& picture = GetParam();
+  Canvas first(picture.width + 5, picture.height + 4, kBackground);
+  Canvas canvas(picture.width + 5, picture.height + 4, kBackground);
   const LiveCounts before = TakeLiveCounts();
-  std::unique_ptr<Canvas> first;
   for (BmpRoute route : kAllRoutes) {
     SCOPED_TRACE(RouteName(route));
-    auto canvas = std::make_unique<Canvas>(picture.width + 5, picture.height + 4, kBackground);
-    EXPECT_EQ(DrawBmp(route, canvas->dc(), picture.bytes, picture.name + ".bmp", 2, 1), 1);
-    ExpectCanvasShows(*canvas, picture, {2, 1, 0, 0, picture.width, picture.height});
-    if (first) {
-      ExpectSameCanvas(*first, *canvas, "against QBMP_DrawFile");
-    } else {
-      first = std::move(canvas);
-    }
+    Canvas& target = route == kAllRoutes[0] ? first : canvas;
+    target.Fill(kBackground);
+    EXPECT_EQ(DrawBmp(route, target.dc(), picture.bytes, picture.name + ".bmp", 2, 1), 1);
+    ExpectCanvasShows(target, picture, {2, 1, 0, 0, picture.width, picture.height});
+    if (route != kAllRoutes[0]) ExpectSameCanvas(first, canvas, "against QBMP_DrawFile");
   }
   ExpectSameLiveCounts(before);
 }
@@ -57,6 +53,8 @@ struct CellCase {
   Grid grid;
   ShownPart shown;  // drawn at (3, 2)
 };
+
+void PrintTo(const CellCase& c, std::ostream* os) { *os << c.name; }
 
 const CellCase kCellCases[] = {
     {"Whole", false, {1, 0, 1, 0}, {3, 2, 0, 0, 12, 6}},

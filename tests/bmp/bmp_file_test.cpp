@@ -34,6 +34,8 @@ struct RefusedFile {
   int infoResult;
 };
 
+void PrintTo(const RefusedFile& c, std::ostream* os) { *os << c.name; }
+
 const RefusedFile kRefusedFiles[] = {
     {"Empty", [] { return std::vector<uint8_t>(); }, 0},
     {"ThirteenBytes", [] { return Cut(Small8().bytes, 13); }, 0},
@@ -126,8 +128,8 @@ INSTANTIATE_TEST_SUITE_P(BadInput, RefusedFileTest, ::testing::ValuesIn(kRefused
                          [](const ::testing::TestParamInfo<RefusedFile>& info) { return info.param.name; });
 
 TEST(BmpFileTest, MissingFileIsRefusedByAllThree) {
-  const LiveCounts before = TakeLiveCounts();
   Canvas canvas(4, 4, kBackground);
+  const LiveCounts before = TakeLiveCounts();
   EXPECT_EQ(QBMP_DrawFile(canvas.dc(), "bmp-work/no-such-file.bmp", 0, 0, 1, 0, 1, 0), 0);
   EXPECT_EQ(QBMP_DrawFile32(canvas.dc(), "bmp-work/no-such-file.bmp", 0, 0, 1, 0, 1, 0), 0);
   int width = kKept, height = kKept;
@@ -236,6 +238,8 @@ struct NoCellCase {
   int32_t width, height;
   Grid grid;
 };
+
+void PrintTo(const NoCellCase& c, std::ostream* os) { *os << c.name; }
 
 const NoCellCase kNoCellCases[] = {
     {"NoColumns", 4, 4, {0, 0, 1, 0}},

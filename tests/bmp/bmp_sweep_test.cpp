@@ -57,6 +57,8 @@ struct FaultCase {
   QdiagKind kind;
 };
 
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
+
 const FaultCase kFaultCases[] = {
     {"Open", QDIAG_FILE},
     {"Allocation", QDIAG_GLOBAL},
