@@ -1,7 +1,6 @@
 // Memory blocks of the global, local and process heaps: GlobalAlloc, GlobalLock, GlobalHandle, GlobalUnlock,
 // GlobalFree, LocalAlloc, LocalFree, GetProcessHeap, HeapAlloc and HeapFree.
 #include <cstdlib>
-#include <cstring>
 #include <mutex>
 #include <new>
 #include <unordered_map>

@@ -79,6 +79,24 @@ TEST(ReadFile, EmptyReadsSucceedAndReadsIntoNoBufferFail) {
   EXPECT_TRUE(CloseHandle(handle));
 }
 
+// On a handle opened without overlapped input, an OVERLAPPED structure gives the position to read from.
+TEST(ReadFile, OverlappedOffsetChoosesThePosition) {
+  const std::vector<uint8_t> content = Counting(32);
+  ScratchFile file("readfile-overlapped.bin", content);
+  HANDLE handle = OpenForReading(file.path());
+  ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+  OVERLAPPED at{};
+  at.Offset = 20;
+  uint8_t buffer[4];
+  DWORD count = 0;
+  ASSERT_TRUE(ReadFile(handle, buffer, 4, &count, &at));
+  EXPECT_EQ(count, 4u);
+  EXPECT_EQ(std::memcmp(buffer, content.data() + 20, 4), 0);
+  ASSERT_TRUE(ReadFile(handle, buffer, 4, &count, nullptr));
+  EXPECT_EQ(std::memcmp(buffer, content.data() + 24, 4), 0) << "reading goes on from there";
+  EXPECT_TRUE(CloseHandle(handle));
+}
+
 TEST(ReadFile, InvalidHandleFailsWithNothingRead) {
   uint8_t buffer[4];
   DWORD count = 0xDEAD;
