@@ -12,10 +12,12 @@ constexpr uint64_t kLargestImage = 16u << 20;
 
 uint32_t Le32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
 
-// The bytes an image needs: file header, BITMAPINFOHEADER, colour table and rows where the library places them
-// (three bit-field masks behind the header, for BI_BITFIELDS); false when the header gives no length (rows of
+// The bytes an image needs: file header, BITMAPINFOHEADER, colour table and rows where the library places them,
+// the colour table where GDI finds it (behind biSize bytes of header), three bit-field masks behind the header
+// for BI_BITFIELDS; false when the header gives no length (rows of
 // RLE with biSizeImage 0), which no caller can satisfy.
 bool NeededLength(const uint8_t* header, uint64_t* length) {
+  const uint32_t headerSize = Le32(header);
   const int32_t width = static_cast<int32_t>(Le32(header + 4));
   const int32_t height = static_cast<int32_t>(Le32(header + 8));
   const uint16_t bitCount = static_cast<uint16_t>(header[14] | header[15] << 8);
@@ -33,6 +35,8 @@ bool NeededLength(const uint8_t* header, uint64_t* length) {
     rowBytes = (static_cast<uint64_t>(width) * bitCount + 31) / 32 * 4 * rows;
   }
   *length = rowsStart + rowBytes;
+  const uint64_t tableEnd = 14 + static_cast<uint64_t>(headerSize < 40 ? 40 : headerSize) + 4 * colors;
+  if (tableEnd > *length) *length = tableEnd;
   if (compression == BI_BITFIELDS && *length < 14 + 40 + 12) *length = 14 + 40 + 12;
   return true;
 }

@@ -7,20 +7,21 @@
 
 namespace {
 
-// GDI reads the three masks of a BI_BITFIELDS picture right behind the 40-byte header, wherever the colour table
-// and rows are placed; the block must hold them too.
-constexpr uint32_t kBitfieldsEnd = 40 + 3 * 4;
+constexpr uint32_t kInfoHeaderBytes = 40;
+// GDI reads the three masks of a BI_BITFIELDS picture right behind a 40-byte header.
+constexpr uint64_t kBitfieldsEnd = kInfoHeaderBytes + 3 * 4;
 
-// How far into the block the header, colour table and rows reach, for a header that PackedDibFits accepted.
-// Nothing beyond this point is read by anyone, so a short file needs zeros only up to here; that keeps a huge
-// bfSize in front of a small picture from costing a pass over memory that is never drawn.
-uint64_t DescribedDibBytes(const BITMAPINFOHEADER& header) {
-  const uint64_t rowsStart = 40 + 4 * static_cast<uint64_t>(DibColorCount(header));
-  if (header.biCompression == BI_RLE8 || header.biCompression == BI_RLE4) return rowsStart + header.biSizeImage;
-  const int64_t height = header.biHeight;
-  const uint64_t stride = (static_cast<uint64_t>(header.biWidth) * header.biBitCount + 31) / 32 * 4;
-  const uint64_t rowsEnd = rowsStart + stride * static_cast<uint64_t>(height < 0 ? -height : height);
-  return header.biCompression == BI_BITFIELDS && rowsEnd < kBitfieldsEnd ? kBitfieldsEnd : rowsEnd;
+// How far into the block GDI reads: the rows where DibBits places them, but also a header of biSize bytes
+// with the colour table behind it (GDI finds the table by biSize) and the masks of a bit-field picture. A
+// header shorter than 40 bytes is another layout that GDI would read by other rules; it is refused. Nothing
+// beyond the extent is read by anyone, so a short file needs zeros only up to there, and a huge bfSize in
+// front of a small picture costs no pass over memory that is never drawn.
+bool GdiReadExtent(const BITMAPINFOHEADER& header, uint64_t* extent) {
+  if (header.biSize < kInfoHeaderBytes || !PackedDibExtent(header, extent)) return false;
+  const uint64_t tableEnd = header.biSize + 4 * static_cast<uint64_t>(DibColorCount(header));
+  if (tableEnd > *extent) *extent = tableEnd;
+  if (header.biCompression == BI_BITFIELDS && kBitfieldsEnd > *extent) *extent = kBitfieldsEnd;
+  return true;
 }
 
 }  // namespace
@@ -42,8 +43,8 @@ bool ReadBmpFileBlock(const BmpFileFunctions& files, const BmpFileLead& lead, Bm
   if (fileSize < kBmpLeadBytes) return false;
   const uint32_t blockSize = fileSize - kBmpFileHeaderBytes;
   const BITMAPINFOHEADER header = LeadDibHeader(lead);
-  if (!PackedDibFits(header, blockSize)) return false;
-  if (header.biCompression == BI_BITFIELDS && blockSize < kBitfieldsEnd) return false;
+  uint64_t describedEnd = 0;
+  if (!GdiReadExtent(header, &describedEnd) || describedEnd > blockSize) return false;
 
   const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, blockSize);
   if (memory == nullptr) return false;
@@ -57,7 +58,6 @@ bool ReadBmpFileBlock(const BmpFileFunctions& files, const BmpFileLead& lead, Bm
   // so that no leftover memory reaches the device.
   const uint32_t restSize = fileSize - kBmpLeadBytes;
   const uint64_t arrivedEnd = kBmpInfoReadBytes + files.readUpTo(lead.file, dib + kBmpInfoReadBytes, restSize);
-  const uint64_t describedEnd = DescribedDibBytes(header);
   if (arrivedEnd < describedEnd) std::memset(dib + arrivedEnd, 0, static_cast<size_t>(describedEnd - arrivedEnd));
   std::memcpy(dib, lead.bytes + kBmpFileHeaderBytes, kBmpInfoReadBytes);
 

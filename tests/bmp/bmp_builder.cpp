@@ -180,7 +180,7 @@ std::vector<uint8_t> BmpBuilder::Build() const {
   PutLe32(&out, fileSize < 0 ? length : static_cast<uint32_t>(fileSize));  // bfSize
   PutLe32(&out, 0);                                                         // bfReserved1, bfReserved2
   PutLe32(&out, offBits < 0 ? rowsAt : static_cast<uint32_t>(offBits));    // bfOffBits
-  PutLe32(&out, 40);                                                        // biSize
+  PutLe32(&out, headerSize);                                                // biSize
   PutLe32(&out, static_cast<uint32_t>(width));
   PutLe32(&out, static_cast<uint32_t>(height));
   PutLe16(&out, 1);  // biPlanes

@@ -30,6 +30,7 @@ inline void PrintTo(const BmpPicture& picture, std::ostream* os) { *os << pictur
 // Writes a BMP file: BITMAPFILEHEADER, BITMAPINFOHEADER, colour table, the bytes between the table and the rows
 // (bit-field masks, or a gap that bfOffBits skips), the rows. Every size field defaults to the true one.
 struct BmpBuilder {
+  uint32_t headerSize = 40;  // biSize
   int32_t width = 1;
   int32_t height = 1;  // negative for a top-down file
   uint16_t bitCount = 24;

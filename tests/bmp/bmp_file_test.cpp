@@ -97,6 +97,19 @@ const RefusedFile kRefusedFiles[] = {
        file.rows = {0, 0, 0xFF, 0};
        return file.Build();
      }, 1},
+    // GDI finds the colour table behind biSize bytes of header, wherever DibBits places the rows.
+    {"HeaderSizeBeyondBlock", [] {
+       BmpPicture picture = Small8();
+       picture.bytes[16] = 0x05;  // biSize 0x50028
+       return picture.bytes;
+     }, 1},
+    // A 12-byte header is another layout, which GDI would read by other rules.
+    {"CoreHeaderSize", [] {
+       BmpBuilder file;
+       file.headerSize = 12;
+       file.rows.resize(4);
+       return file.Build();
+     }, 1},
     {"NoBitCount", [] {
        BmpBuilder file;
        file.bitCount = 0;
