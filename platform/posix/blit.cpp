@@ -282,8 +282,14 @@ void Blit(const Surface& dst, const BlitCoords& d, const BlitSource& source, con
   const int64_t sw = sb.right - sb.left, sh = sb.bottom - sb.top;
   const bool mirrorX = (d.width < 0) != (s.width < 0);
   const bool mirrorY = (d.height < 0) != (s.height < 0);
+  // The visible rectangle carries GDI's one-pixel allowance for rounding; pixels outside the destination
+  // rectangle itself are never drawn.
   std::vector<int> columns(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) {
+    if (vis.left + i < db.left || vis.left + i >= db.right) {
+      columns[static_cast<size_t>(i)] = -1;
+      continue;
+    }
     int64_t k = ((vis.left + i - db.left) * 2 + 1) * sw / (2 * dw);
     if (mirrorX) k = sw - 1 - k;
     const int sx = static_cast<int>(sb.left + k);
@@ -293,7 +299,7 @@ void Blit(const Surface& dst, const BlitCoords& d, const BlitSource& source, con
   if (spanWidth <= 0) return;
   std::vector<uint32_t> sourceRow(static_cast<size_t>(spanWidth));
   std::vector<uint8_t> mask(static_cast<size_t>(n));
-  for (int y = vis.top; y < vis.bottom; ++y) {
+  for (int y = std::max(vis.top, db.top); y < std::min(vis.bottom, db.bottom); ++y) {
     int64_t k = ((y - db.top) * 2 + 1) * sh / (2 * dh);
     if (mirrorY) k = sh - 1 - k;
     const int sy = static_cast<int>(sb.top + k);

@@ -62,6 +62,8 @@ void ReadColorTable(const BITMAPINFO* info, UINT usage, const DibHeader& header,
                     int dcPaletteCount, Surface& surface) {
   const uint8_t* table = reinterpret_cast<const uint8_t*>(info) + info->bmiHeader.biSize;
   surface.colorCount = header.colorCount;
+  // GDI fetches only as many palette entries as the table has, and wraps the indices round those.
+  if (dcPaletteCount > header.colorCount) dcPaletteCount = header.colorCount;
   for (int i = 0; i < header.colorCount; ++i) {
     if (usage == DIB_PAL_COLORS) {
       WORD index;

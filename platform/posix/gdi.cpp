@@ -249,6 +249,7 @@ HBITMAP WINAPI CreateDIBSection(HDC hdc, const BITMAPINFO* info, UINT usage, voi
   const uint8_t* table = reinterpret_cast<const uint8_t*>(info) + info->bmiHeader.biSize;
   int paletteCount = 0;
   const PALETTEENTRY* palette = dc ? DcPaletteEntries(*dc, &paletteCount) : nullptr;
+  if (paletteCount > header.colorCount) paletteCount = header.colorCount;
   for (int i = 0; i < header.colorCount; ++i) {
     if (usage == DIB_PAL_COLORS) {
       WORD index;
