@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <gtest/gtest.h>
+
 namespace {
 
 void PutLe16(std::vector<uint8_t>* out, uint32_t value) {
@@ -309,8 +311,13 @@ std::vector<BmpPicture> BmpCorpus() {
 }
 
 std::string WriteTestFile(const std::string& name, const std::vector<uint8_t>& bytes) {
-  std::filesystem::create_directories("bmp-work");
-  const std::string path = "bmp-work/" + name;
+  // One folder per test, since CTest runs the tests of this program side by side.
+  std::string folder = "bmp-work/";
+  if (const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info()) {
+    for (char c : std::string(test->test_suite_name()) + "." + test->name()) folder += c == '/' ? '_' : c;
+  }
+  std::filesystem::create_directories(folder);
+  const std::string path = folder + "/" + name;
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   return path;

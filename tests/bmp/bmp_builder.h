@@ -75,5 +75,5 @@ BmpPicture MakeRgbPicture(const char* name, int bits, int width, int height);
 // The corpus: every depth and encoding the exports hand to GDI, each picture small and with a recipe.
 std::vector<BmpPicture> BmpCorpus();
 
-// Writes bytes to a file of the tests' working folder; returns its relative path.
+// Writes bytes to a file in a folder of the running test under the working folder; returns its relative path.
 std::string WriteTestFile(const std::string& name, const std::vector<uint8_t>& bytes);

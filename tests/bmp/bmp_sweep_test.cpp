@@ -42,7 +42,7 @@ TEST_P(TruncationTest, EveryPrefixDrawsAsItsZeroFilledImage) {
       ExpectSameCanvas(reference, canvas, RouteName(route));
     }
     int width = 0, height = 0;
-    EXPECT_EQ(QBMP_GetFileInfo("bmp-work/prefix.bmp", &width, &height), expected);
+    EXPECT_EQ(QBMP_GetFileInfo(WriteTestFile("prefix.bmp", prefix).c_str(), &width, &height), expected);
   }
   ExpectSameLiveCounts(before);
 }
