@@ -5,27 +5,6 @@
 
 #include "dib/packed_dib.h"
 
-namespace {
-
-constexpr uint32_t kInfoHeaderBytes = 40;
-// GDI reads the three masks of a BI_BITFIELDS picture right behind a 40-byte header.
-constexpr uint64_t kBitfieldsEnd = kInfoHeaderBytes + 3 * 4;
-
-// How far into the block GDI reads: the rows where DibBits places them, but also a header of biSize bytes
-// with the colour table behind it (GDI finds the table by biSize) and the masks of a bit-field picture. A
-// header shorter than 40 bytes is another layout that GDI would read by other rules; it is refused. Nothing
-// beyond the extent is read by anyone, so a short file needs zeros only up to there, and a huge bfSize in
-// front of a small picture costs no pass over memory that is never drawn.
-bool GdiReadExtent(const BITMAPINFOHEADER& header, uint64_t* extent) {
-  if (header.biSize < kInfoHeaderBytes || !PackedDibExtent(header, extent)) return false;
-  const uint64_t tableEnd = header.biSize + 4 * static_cast<uint64_t>(DibColorCount(header));
-  if (tableEnd > *extent) *extent = tableEnd;
-  if (header.biCompression == BI_BITFIELDS && kBitfieldsEnd > *extent) *extent = kBitfieldsEnd;
-  return true;
-}
-
-}  // namespace
-
 bool OpenBmpFile(const BmpFileFunctions& files, LPCSTR path, BmpFileLead* lead) {
   if (path == nullptr || !files.open(path, &lead->file)) return false;
   const bool read = files.readExactly(lead->file, lead->bytes, kBmpFileHeaderBytes) &&
@@ -43,8 +22,10 @@ bool ReadBmpFileBlock(const BmpFileFunctions& files, const BmpFileLead& lead, Bm
   if (fileSize < kBmpLeadBytes) return false;
   const uint32_t blockSize = fileSize - kBmpFileHeaderBytes;
   const BITMAPINFOHEADER header = LeadDibHeader(lead);
+  // Nothing beyond the extent is read by anyone, so a short file needs zeros only up to there, and a huge
+  // bfSize in front of a small picture costs no pass over memory that is never drawn.
   uint64_t describedEnd = 0;
-  if (!GdiReadExtent(header, &describedEnd) || describedEnd > blockSize) return false;
+  if (!PackedDibExtent(header, &describedEnd) || describedEnd > blockSize) return false;
 
   const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, blockSize);
   if (memory == nullptr) return false;

@@ -12,9 +12,10 @@ uint32_t DibColorCount(const BITMAPINFOHEADER& header);
 // The pixel rows: 40 + 4 x DibColorCount bytes after the start of the block, whatever biSize or a file header says.
 const uint8_t* DibBits(const BITMAPINFOHEADER* block);
 
-// Bytes from the start of the block to the end of the pixel rows that the header describes (saturating at 2^62);
-// false for a header that describes no rows a reader could take: a negative width, no bits per pixel, or
-// compressed rows (RLE) without their length in biSizeImage.
+// How far into the block a drawing reads: the pixel rows where DibBits places them (saturating at 2^62), and
+// also what GDI reads by its own rules, a colour table behind biSize bytes and the masks of a bit-field picture.
+// False for a header that describes nothing a reader could take: shorter than 40 bytes (another layout), a
+// negative width, no bits per pixel, or compressed rows (RLE) without their length in biSizeImage.
 bool PackedDibExtent(const BITMAPINFOHEADER& header, uint64_t* extent);
 
 // Whether a block of blockSize bytes holds the header, the colour table and every pixel row that the header

@@ -8,10 +8,10 @@
 namespace {
 
 BITMAPINFOHEADER Header(int32_t width, int32_t height, uint16_t bits, uint32_t clrUsed = 0,
-                        uint32_t compression = BI_RGB, uint32_t sizeImage = 0) {
+                        uint32_t compression = BI_RGB, uint32_t sizeImage = 0, uint32_t headerSize = 40) {
   BITMAPINFOHEADER header;
   std::memset(&header, 0, sizeof header);
-  header.biSize = 40;
+  header.biSize = headerSize;
   header.biWidth = width;
   header.biHeight = height;
   header.biPlanes = 1;
@@ -74,6 +74,12 @@ TEST(PackedDib, BlockMustHoldTheTableAndEveryRow) {
       {"RLE8 sized by biSizeImage", Header(64, 64, 8, 0, BI_RLE8, 100), 1064 + 100, true},
       {"RLE8 biSizeImage beyond", Header(64, 64, 8, 0, BI_RLE8, 101), 1064 + 100, false},
       {"RLE4 without a size", Header(64, 64, 4, 0, BI_RLE4, 0), 1u << 20, false},
+      // GDI finds the colour table behind biSize bytes, and bit-field masks behind the header.
+      {"header shorter than 40 bytes", Header(4, 4, 24, 0, BI_RGB, 0, 12), 1u << 20, false},
+      {"long header pushes the table out", Header(1, 1, 8, 2, BI_RGB, 0, 0x50028), 40 + 8 + 4, false},
+      {"long header and its table inside", Header(1, 1, 8, 2, BI_RGB, 0, 108), 108 + 8, true},
+      {"bit-field masks beyond the block", Header(1, 1, 32, 0, BI_BITFIELDS), 40 + 4, false},
+      {"bit-field masks inside the block", Header(1, 1, 32, 0, BI_BITFIELDS), 52, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
