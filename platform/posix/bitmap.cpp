@@ -71,7 +71,8 @@ HBITMAP DefaultBitmapHandle() {
     shape.bitCount = 1;
     shape.colors = kMono;
     shape.colorCount = 2;
-    Bitmap* bitmap = NewBitmap(shape);
+    // Kept in a static as well as in the handle table: it lives as long as the process.
+    static Bitmap* const bitmap = NewBitmap(shape);
     bitmap->stock = true;
     return static_cast<HBITMAP>(HandleNew(HandleKind::Bitmap, bitmap));
   }();

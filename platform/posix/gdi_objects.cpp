@@ -54,9 +54,10 @@ HGDIOBJ StockObject(int index) {
   static const StockBrushes stock = [] {
     static const COLORREF kColors[6] = {RGB(255, 255, 255), RGB(192, 192, 192), RGB(128, 128, 128),
                                         RGB(64, 64, 64),    RGB(0, 0, 0),       0};
+    static Brush stockBrushes[6];
     StockBrushes made{};
     for (int i = 0; i < 6; ++i) {
-      Brush* brush = new Brush;
+      Brush* brush = &stockBrushes[i];
       brush->color = kColors[i];
       brush->null = i == NULL_BRUSH;
       brush->stock = true;

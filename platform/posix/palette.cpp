@@ -18,7 +18,8 @@ HPALETTE DefaultPaletteHandle() {
         {0xFF, 0xFB, 0xF0}, {0xA0, 0xA0, 0xA4}, {0x80, 0x80, 0x80}, {0xFF, 0x00, 0x00}, {0x00, 0xFF, 0x00},
         {0xFF, 0xFF, 0x00}, {0x00, 0x00, 0xFF}, {0xFF, 0x00, 0xFF}, {0x00, 0xFF, 0xFF}, {0xFF, 0xFF, 0xFF},
     };
-    Palette* palette = new Palette;
+    static Palette stockPalette;
+    Palette* palette = &stockPalette;
     palette->stock = true;
     for (const auto& color : kColors) palette->entries.push_back(PALETTEENTRY{color[0], color[1], color[2], 0});
     return static_cast<HPALETTE>(HandleNew(HandleKind::Palette, palette));

@@ -1,0 +1,17 @@
+# StretchDIBits of large 24-bit and 8-bit pictures into a 32-bit DIB section, against memcpy of the same bytes
+# and (when libpixman-1-dev is there) pixman's composite of the same conversion.
+if(NOT WIN32)
+  add_executable(blit_bench blit_bench.cpp)
+  target_link_libraries(blit_bench PRIVATE qorvel32 benchmark::benchmark)
+  find_package(PkgConfig QUIET)
+  if(PkgConfig_FOUND)
+    pkg_check_modules(QORVEL_PIXMAN QUIET IMPORTED_TARGET pixman-1)
+  endif()
+  if(QORVEL_PIXMAN_FOUND)
+    target_compile_definitions(blit_bench PRIVATE QORVEL_BENCH_PIXMAN=1)
+    target_link_libraries(blit_bench PRIVATE PkgConfig::QORVEL_PIXMAN)
+  else()
+    message(STATUS "blit_bench: pixman-1 not found; comparing with memcpy only")
+  endif()
+  qorvel_set_warnings(blit_bench)
+endif()
