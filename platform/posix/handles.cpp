@@ -19,9 +19,11 @@ struct HandleTable {
   uintptr_t next = 1;
 };
 
+// Never destroyed: objects that live to the end of the process (stock objects, handles a host never closed)
+// stay reachable through it, and no call made during exit finds the table gone.
 HandleTable& Table() {
-  static HandleTable table;
-  return table;
+  static HandleTable* table = new HandleTable;
+  return *table;
 }
 
 // Handles are multiples of 4 starting well above the null page, as Win32 handles look.
