@@ -275,48 +275,72 @@ void Blit(const Surface& dst, const BlitCoords& d, const BlitSource& source, con
     return;
   }
 
-  // Scaled or mirrored: nearest source pixel for each destination pixel of the two bounding rectangles.
+  // Scaled or mirrored. Each destination pixel takes a group of source pixels along each axis: one pixel when
+  // enlarging (GDI's rounding: the source offset is ((2k + 1) * S - 1) / 2D), several when shrinking, combined
+  // with AND as GDI's default stretch mode (BLACKONWHITE) does. A mirrored axis counts its groups from the far end.
   const RECT db = BoundingRect(d.x, d.y, d.width, d.height);
   const RECT sb = BoundingRect(s.x, s.y, s.width, s.height);
-  const int64_t dw = db.right - db.left, dh = db.bottom - db.top;
-  const int64_t sw = sb.right - sb.left, sh = sb.bottom - sb.top;
-  const bool mirrorX = (d.width < 0) != (s.width < 0);
-  const bool mirrorY = (d.height < 0) != (s.height < 0);
-  // The visible rectangle carries GDI's one-pixel allowance for rounding; pixels outside the destination
-  // rectangle itself are never drawn.
-  std::vector<int> columns(static_cast<size_t>(n));
-  for (int i = 0; i < n; ++i) {
-    if (vis.left + i < db.left || vis.left + i >= db.right) {
-      columns[static_cast<size_t>(i)] = -1;
-      continue;
+  struct Axis {
+    int64_t destLength, sourceLength, sourceStart;
+    bool mirrored;
+    int visibleStart, visibleEnd;  // source pixels that may be read
+    // The source pixels [*first, *last) of destination offset k, cut to the visible ones.
+    bool Group(int64_t k, int* first, int* last) const {
+      if (mirrored) k = destLength - 1 - k;
+      int64_t begin, end;
+      if (destLength >= sourceLength) {
+        begin = ((2 * k + 1) * sourceLength - 1) / (2 * destLength);
+        end = begin + 1;
+      } else {
+        auto start = [this](int64_t g) {
+          const int64_t numerator = 2 * sourceLength * g + 1 - destLength;
+          const int64_t start = numerator <= 0 ? 0 : (numerator + 2 * destLength - 1) / (2 * destLength);
+          return start;
+        };
+        begin = start(k);
+        end = std::min<int64_t>(start(k + 1), sourceLength);
+      }
+      begin = std::max<int64_t>(begin + sourceStart, visibleStart);
+      end = std::min<int64_t>(end + sourceStart, visibleEnd);
+      *first = static_cast<int>(begin);
+      *last = static_cast<int>(end);
+      return begin < end;
     }
-    int64_t k = ((vis.left + i - db.left) * 2 + 1) * sw / (2 * dw);
-    if (mirrorX) k = sw - 1 - k;
-    const int sx = static_cast<int>(sb.left + k);
-    columns[static_cast<size_t>(i)] = (sx >= s.visrect.left && sx < s.visrect.right) ? sx : -1;
-  }
+  };
+  const Axis across{db.right - db.left, sb.right - sb.left, sb.left, (d.width < 0) != (s.width < 0),
+                    static_cast<int>(s.visrect.left), static_cast<int>(s.visrect.right)};
+  const Axis down{db.bottom - db.top, sb.bottom - sb.top, sb.top, (d.height < 0) != (s.height < 0),
+                  static_cast<int>(s.visrect.top), static_cast<int>(s.visrect.bottom)};
   const int spanLeft = s.visrect.left, spanWidth = s.visrect.right - s.visrect.left;
   if (spanWidth <= 0) return;
+  // The visible rectangle carries GDI's one-pixel allowance for rounding; pixels outside the destination
+  // rectangle itself are never drawn.
+  std::vector<int> firstColumn(static_cast<size_t>(n)), lastColumn(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    const int x = vis.left + i;
+    int first = 0, last = 0;
+    if (x >= db.left && x < db.right) across.Group(x - db.left, &first, &last);
+    firstColumn[static_cast<size_t>(i)] = first;
+    lastColumn[static_cast<size_t>(i)] = last;
+  }
   std::vector<uint32_t> sourceRow(static_cast<size_t>(spanWidth));
   std::vector<uint8_t> mask(static_cast<size_t>(n));
   for (int y = std::max(vis.top, db.top); y < std::min(vis.bottom, db.bottom); ++y) {
-    int64_t k = ((y - db.top) * 2 + 1) * sh / (2 * dh);
-    if (mirrorY) k = sh - 1 - k;
-    const int sy = static_cast<int>(sb.top + k);
-    if (sy < s.visrect.top || sy >= s.visrect.bottom) continue;
-    converter.Convert(spanLeft, sy, spanWidth, sourceRow.data());
-    const uint8_t* holes = source.written ? source.written + static_cast<size_t>(sy) * src->width : nullptr;
-    bool any = false;
-    for (int i = 0; i < n; ++i) {
-      const int sx = columns[static_cast<size_t>(i)];
-      const bool present = sx >= 0 && (!holes || holes[sx]);
-      mask[static_cast<size_t>(i)] = present ? 1 : 0;
-      if (present) {
-        values[static_cast<size_t>(i)] = sourceRow[static_cast<size_t>(sx - spanLeft)];
-        any = true;
+    int firstRow, lastRow;
+    if (!down.Group(y - db.top, &firstRow, &lastRow)) continue;
+    std::fill(mask.begin(), mask.end(), uint8_t{0});
+    for (int sy = firstRow; sy < lastRow; ++sy) {
+      converter.Convert(spanLeft, sy, spanWidth, sourceRow.data());
+      for (int i = 0; i < n; ++i) {
+        const int first = firstColumn[static_cast<size_t>(i)], last = lastColumn[static_cast<size_t>(i)];
+        if (first >= last) continue;
+        uint32_t value = sourceRow[static_cast<size_t>(first - spanLeft)];
+        for (int sx = first + 1; sx < last; ++sx) value &= sourceRow[static_cast<size_t>(sx - spanLeft)];
+        uint32_t& out = values[static_cast<size_t>(i)];
+        out = mask[static_cast<size_t>(i)] ? (out & value) : value;
+        mask[static_cast<size_t>(i)] = 1;
       }
     }
-    if (!any) continue;
     PutRow(dst, vis.left, y, n, values.data(), mask.data(), rop, scratch.data());
   }
 }

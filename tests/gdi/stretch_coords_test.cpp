@@ -125,6 +125,33 @@ TEST(StretchDIBitsSourceColumns, MirrorAndClip) {
   }
 }
 
+// Scaling along a row: enlarging repeats source pixels with GDI's rounding, shrinking ANDs the pixels that fall
+// together (the default stretch mode, BLACKONWHITE). Source pixels are the values 1 .. 8.
+TEST(StretchDIBitsScaling, RoundingAndCombining) {
+  DibBuilder dib(8, 1, 32);
+  dib.StoredRow(0, {1, 2, 3, 4, 5, 6, 7, 8});
+  struct Case {
+    int srcWidth, xSrc, destWidth, xDest;
+    const char* row;  // raw values of destination pixels 0 .. 15
+  } cases[] = {
+      {3, 0, 5, 0, "1123300000000000"}, {2, 0, 3, 0, "1120000000000000"}, {3, 0, 7, 0, "1122233000000000"},
+      {4, 0, 6, 0, "1123340000000000"}, {2, 0, 5, 0, "1112200000000000"}, {3, 0, 8, 0, "1112233300000000"},
+      {5, 0, 3, 0, "0340000000000000"}, {4, 0, 2, 0, "0000000000000000"}, {3, 1, 5, 0, "2234400000000000"},
+      {3, 0, -5, 5, "0332110000000000"}, {7, 0, 16, 0, "1122233445566677"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.srcWidth << " from " << c.xSrc << " to " << c.destWidth << " at "
+                                      << c.xDest);
+    Canvas canvas(16, 1, RGB(0, 0, 0));
+    EXPECT_EQ(StretchDIBits(canvas.dc(), c.xDest, 0, c.destWidth, 1, c.xSrc, 0, c.srcWidth, 1, dib.bits(),
+                            dib.info(), DIB_RGB_COLORS, SRCCOPY),
+              1);
+    std::string row;
+    for (int x = 0; x < 16; ++x) row += static_cast<char>('0' + canvas.RawPixel(x, 0));
+    EXPECT_EQ(row, c.row);
+  }
+}
+
 // A cell of a sprite sheet as the library draws it: unscaled, the source rectangle in picture coordinates.
 TEST(StretchDIBitsCells, BottomUpQuarterAndDestinationClipping) {
   const COLORREF red = RGB(255, 0, 0), green = RGB(0, 255, 0), blue = RGB(0, 0, 255), white = RGB(255, 255, 255);
