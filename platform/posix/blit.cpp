@@ -204,6 +204,33 @@ void PutRow(const Surface& dst, int x, int y, int n, const uint32_t* values, con
   dst.ops->writeRaw(dst, x, y, n, scratch);
 }
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define QORVEL_BLIT_SSSE3 1
+// Sixteen 24-bit pixels at a time with byte shuffles; returns how many pixels it converted. Every load stays
+// inside the n pixels of the row (the last one would reach 4 bytes beyond a 16-pixel block, so 2 more pixels
+// must follow it).
+__attribute__((target("ssse3"))) int Convert24To32Ssse3(const uint8_t* in, uint32_t* out, int n) {
+  typedef char v16 __attribute__((vector_size(16)));
+  const v16 shuffle = {0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1};
+  int i = 0;
+  for (; i + 18 <= n; i += 16) {
+    const uint8_t* p = in + 3 * i;
+    for (int part = 0; part < 4; ++part) {
+      v16 chunk;
+      std::memcpy(&chunk, p + 12 * part, 16);
+      const v16 pixels = __builtin_ia32_pshufb128(chunk, shuffle);
+      std::memcpy(out + i + 4 * part, &pixels, 16);
+    }
+  }
+  return i;
+}
+
+bool HasSsse3() {
+  static const bool has = __builtin_cpu_supports("ssse3");
+  return has;
+}
+#endif
+
 // Unscaled copies into a 32-bit surface: the paths that must run near memory speed.
 bool FastCopyRow32(const Surface& dst, const Surface& src, SourceConverter& converter, int dx, int dy, int sx,
                    int sy, int n) {
@@ -216,6 +243,12 @@ bool FastCopyRow32(const Surface& dst, const Surface& src, SourceConverter& conv
   if (src.bitCount == 24) {
     const uint8_t* p = in + 3 * static_cast<ptrdiff_t>(sx);
     int i = 0;
+#ifdef QORVEL_BLIT_SSSE3
+    if (HasSsse3()) {
+      i = Convert24To32Ssse3(p, out, n);
+      p += 3 * i;
+    }
+#endif
     // Four pixels at a time from three little-endian words.
     for (; i + 4 <= n; i += 4, p += 12) {
       uint32_t w0, w1, w2;
