@@ -60,8 +60,8 @@ DibBuilder& DibBuilder::DisplayRow(int y, std::initializer_list<uint32_t> values
   return StoredRow(header().biHeight < 0 ? y : rows_ - 1 - y, values);
 }
 
-DibBuilder& DibBuilder::Data(std::initializer_list<uint8_t> bytes) {
-  bits_.assign(bytes.begin(), bytes.end());
-  header().biSizeImage = static_cast<DWORD>(bytes.size());
+DibBuilder& DibBuilder::Data(const uint8_t* bytes, size_t count) {
+  bits_.assign(bytes, bytes + count);
+  header().biSizeImage = static_cast<DWORD>(count);
   return *this;
 }

@@ -1,6 +1,7 @@
 // Builds DIBs for tests: a BITMAPINFOHEADER, its colour table or masks, and pixel rows packed at any depth.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <vector>
@@ -21,7 +22,8 @@ class DibBuilder {
   // The pixel values of the row displayed at y (0 = top), whatever the orientation.
   DibBuilder& DisplayRow(int y, std::initializer_list<uint32_t> values);
   // Raw pixel data (run-length data); sets biSizeImage to its length.
-  DibBuilder& Data(std::initializer_list<uint8_t> bytes);
+  DibBuilder& Data(std::initializer_list<uint8_t> bytes) { return Data(bytes.begin(), bytes.size()); }
+  DibBuilder& Data(const uint8_t* bytes, size_t count);
 
   const BITMAPINFO* info() const { return reinterpret_cast<const BITMAPINFO*>(info_.data()); }
   BITMAPINFO* info() { return reinterpret_cast<BITMAPINFO*>(info_.data()); }
