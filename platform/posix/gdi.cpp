@@ -523,8 +523,12 @@ BOOL WINAPI RectVisible(HDC hdc, const RECT* rect) {
 
 HPALETTE WINAPI CreatePalette(const LOGPALETTE* palette) {
   Lock lock(GdiMutex());
-  DiagTrace("CreatePalette", {Arg(palette)});
-  if (!palette) return nullptr;
+  // The trace keeps the LOGPALETTE's version and entry count after the pointer: callers build it on the stack.
+  if (!palette) {
+    DiagTrace("CreatePalette", {Arg(palette)});
+    return nullptr;
+  }
+  DiagTrace("CreatePalette", {Arg(palette), palette->palVersion, palette->palNumEntries});
   return PaletteCreate(palette->palPalEntry, palette->palNumEntries);
 }
 

@@ -58,6 +58,20 @@ TEST_F(Diagnostics, TraceOfTheOtherDrawingOperations) {
   EXPECT_EQ(visible->arguments[2], 1);
   EXPECT_EQ(visible->arguments[5], 4);
   EXPECT_EQ(QdiagTraceAt(4)->arguments[1], BITSPIXEL);
+
+  // CreatePalette keeps the LOGPALETTE's version and entry count after the pointer.
+  LOGPALETTE one{0x300, 1, {{1, 2, 3, 0}}};
+  QdiagTraceClear();
+  QdiagTraceEnable(1);
+  HPALETTE palette = CreatePalette(&one);
+  QdiagTraceEnable(0);
+  ASSERT_EQ(QdiagTraceCount(), 1);
+  const QdiagTraceEntry* created = QdiagTraceAt(0);
+  ASSERT_EQ(created->argumentCount, 3);
+  EXPECT_EQ(created->arguments[0], reinterpret_cast<intptr_t>(&one));
+  EXPECT_EQ(created->arguments[1], 0x300);
+  EXPECT_EQ(created->arguments[2], 1);
+  DeleteObject(palette);
 }
 
 TEST_F(Diagnostics, EveryAcquisitionIsCountedAndReleased) {
