@@ -16,7 +16,9 @@ constexpr int64_t kMaxDibBytes = int64_t{1} << 31;
 
 bool DibParseHeader(const BITMAPINFO* info, UINT usage, DibHeader* out) {
   if (!info) return false;
-  const BITMAPINFOHEADER& h = info->bmiHeader;
+  // Callers hand in headers at any alignment (a BMP file image keeps its header 14 bytes in).
+  BITMAPINFOHEADER h;
+  std::memcpy(&h, info, sizeof h);
   if (h.biSize < sizeof(BITMAPINFOHEADER)) return false;
   if (usage != DIB_RGB_COLORS && usage != DIB_PAL_COLORS) return false;
   if (h.biWidth <= 0 || h.biHeight == 0 || h.biHeight == INT32_MIN) return false;
@@ -27,6 +29,10 @@ bool DibParseHeader(const BITMAPINFO* info, UINT usage, DibHeader* out) {
   header.bitCount = h.biBitCount;
   header.compression = h.biCompression;
   header.sizeImage = h.biSizeImage;
+  header.headerSize = h.biSize;
+  header.signedHeight = h.biHeight;
+  header.xPelsPerMeter = h.biXPelsPerMeter;
+  header.yPelsPerMeter = h.biYPelsPerMeter;
   switch (header.bitCount) {
     case 1: case 4: case 8: case 16: case 24: case 32: break;
     default: return false;
@@ -57,11 +63,11 @@ bool DibParseHeader(const BITMAPINFO* info, UINT usage, DibHeader* out) {
 
 namespace {
 
-// The colour table: RGBQUADs, or for DIB_PAL_COLORS 16-bit indices into the DC's palette.
-void ReadColorTable(const BITMAPINFO* info, UINT usage, const DibHeader& header, const PALETTEENTRY* dcPalette,
-                    int dcPaletteCount, Surface& surface) {
-  const uint8_t* table = reinterpret_cast<const uint8_t*>(info) + info->bmiHeader.biSize;
-  surface.colorCount = header.colorCount;
+}  // namespace
+
+void DibReadColorTable(const BITMAPINFO* info, UINT usage, const DibHeader& header, const PALETTEENTRY* dcPalette,
+                       int dcPaletteCount, RGBQUAD* colors) {
+  const uint8_t* table = reinterpret_cast<const uint8_t*>(info) + header.headerSize;
   // GDI fetches only as many palette entries as the table has, and wraps the indices round those.
   if (dcPaletteCount > header.colorCount) dcPaletteCount = header.colorCount;
   for (int i = 0; i < header.colorCount; ++i) {
@@ -70,27 +76,34 @@ void ReadColorTable(const BITMAPINFO* info, UINT usage, const DibHeader& header,
       std::memcpy(&index, table + 2 * i, 2);
       if (dcPaletteCount > 0) {
         const PALETTEENTRY& entry = dcPalette[index % dcPaletteCount];
-        surface.colors[i] = RGBQUAD{entry.peBlue, entry.peGreen, entry.peRed, 0};
+        colors[i] = RGBQUAD{entry.peBlue, entry.peGreen, entry.peRed, 0};
       }
     } else {
-      std::memcpy(&surface.colors[i], table + 4 * i, 4);
-      surface.colors[i].rgbReserved = 0;
+      std::memcpy(&colors[i], table + 4 * i, 4);
+      colors[i].rgbReserved = 0;
     }
   }
 }
 
-// Decodes run-length rows into one index byte per pixel, top-down; the bottom row comes first in the data.
-// Every read is checked against biSizeImage; data that runs out ends the picture where it stops.
-void DecodeRle(const uint8_t* in, uint32_t size, const DibHeader& header, uint8_t* pixels, uint8_t* written) {
+namespace {
+
+// Decodes run-length rows into one index byte per pixel, keeping only the displayed rows [firstRow, endRow):
+// row r of the band at pixels + (r - firstRow) x pixelStride, its mask at written + (r - firstRow) x width. The
+// bottom row comes first in the data. Every read is checked against biSizeImage; data that runs out ends the
+// picture where it stops.
+void DecodeRle(const uint8_t* in, uint32_t size, const DibHeader& header, int firstRow, int endRow,
+               uint8_t* pixels, ptrdiff_t pixelStride, uint8_t* written) {
   const int width = header.width;
   const bool four = header.compression == BI_RLE4;
   int x = 0;
   int row = 0;  // counted from the bottom
   uint32_t i = 0;
   auto put = [&](int column, uint8_t value) {
-    const size_t at = static_cast<size_t>(header.height - 1 - row) * width + column;
-    pixels[at] = value;
-    if (written) written[at] = 1;
+    const int displayed = header.height - 1 - row;
+    if (displayed < firstRow || displayed >= endRow) return;
+    const ptrdiff_t bandRow = displayed - firstRow;
+    pixels[bandRow * pixelStride + column] = value;
+    if (written) written[bandRow * width + column] = 1;
   };
   while (size >= 2 && i < size - 1) {
     const uint8_t count = in[i];
@@ -132,39 +145,44 @@ void DecodeRle(const uint8_t* in, uint32_t size, const DibHeader& header, uint8_
 }  // namespace
 
 bool DibDecode(const BITMAPINFO* info, const void* bits, UINT usage, const PALETTEENTRY* dcPalette,
-               int dcPaletteCount, bool wantHoles, DecodedDib* out) {
+               int dcPaletteCount, bool wantHoles, DecodedDib* out, int firstRow, int endRow) {
   *out = DecodedDib{};
   if (!bits || !DibParseHeader(info, usage, &out->header)) return false;
   const DibHeader& header = out->header;
   Surface& surface = out->surface;
   surface.width = header.width;
   surface.height = header.height;
-  ReadColorTable(info, usage, header, dcPalette, dcPaletteCount, surface);
+  surface.colorCount = header.colorCount;
+  DibReadColorTable(info, usage, header, dcPalette, dcPaletteCount, surface.colors);
   if (header.compression == BI_RLE8 || header.compression == BI_RLE4) {
-    // Decoded to 8 bits a pixel; pixels the data leaves alone are index 0 (or holes, with the mask).
+    // Decoded to 8 bits a pixel; pixels the data leaves alone are index 0 (or holes, with the mask). Only the
+    // rows the caller needs are kept, so a tiny file that claims a huge picture costs no huge allocation.
     surface.bitCount = 8;
     SurfaceSetup(surface, nullptr);
-    const size_t count = static_cast<size_t>(header.width) * header.height;
+    firstRow = firstRow < 0 ? 0 : firstRow;
+    endRow = endRow > header.height ? header.height : endRow;
+    const int bandRows = endRow > firstRow ? endRow - firstRow : 0;
     const int64_t rowStride = DibStride(header.width, 8);
-    out->owned = static_cast<uint8_t*>(std::calloc(static_cast<size_t>(rowStride * header.height), 1));
-    if (wantHoles) out->written = static_cast<uint8_t*>(std::calloc(count, 1));
+    out->owned = static_cast<uint8_t*>(std::calloc(static_cast<size_t>(rowStride * bandRows) + 1, 1));
+    if (wantHoles) {
+      out->written = static_cast<uint8_t*>(std::calloc(static_cast<size_t>(header.width) * bandRows + 1, 1));
+    }
     if (!out->owned || (wantHoles && !out->written)) {
       DibRelease(out);
       return false;
     }
-    // Decode into packed rows (width bytes each), then spread them to the surface's padded rows.
-    uint8_t* packed = static_cast<uint8_t*>(std::calloc(count, 1));
-    if (!packed) {
-      DibRelease(out);
-      return false;
-    }
-    DecodeRle(static_cast<const uint8_t*>(bits), header.sizeImage, header, packed, out->written);
-    for (int y = 0; y < header.height; ++y) {
-      std::memcpy(out->owned + rowStride * y, packed + static_cast<size_t>(header.width) * y,
-                  static_cast<size_t>(header.width));
-    }
-    std::free(packed);
+    DecodeRle(static_cast<const uint8_t*>(bits), header.sizeImage, header, firstRow, endRow, out->owned,
+              static_cast<ptrdiff_t>(rowStride), out->written);
+    // The surface and the mask address rows by their place in the whole picture; only the band is backed by
+    // memory, and only the band is read. (Integer arithmetic: the pointers before the band are never formed.)
     SurfaceAttach(surface, out->owned, false);
+    surface.top = reinterpret_cast<uint8_t*>(reinterpret_cast<uintptr_t>(out->owned) -
+                                             static_cast<uintptr_t>(rowStride) * static_cast<uintptr_t>(firstRow));
+    if (out->written) {
+      out->writtenRows = reinterpret_cast<uint8_t*>(
+          reinterpret_cast<uintptr_t>(out->written) -
+          static_cast<uintptr_t>(header.width) * static_cast<uintptr_t>(firstRow));
+    }
     return true;
   }
   surface.bitCount = header.bitCount;
@@ -178,6 +196,7 @@ void DibRelease(DecodedDib* dib) {
   std::free(dib->written);
   dib->owned = nullptr;
   dib->written = nullptr;
+  dib->writtenRows = nullptr;
 }
 
 }  // namespace qp

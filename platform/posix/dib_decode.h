@@ -20,11 +20,20 @@ struct DibHeader {
   int colorCount = 0;     // colour-table entries read (indexed formats)
   uint32_t masks[3] = {}; // bit fields; zero for the defaults
   int64_t stride = 0;
+  DWORD headerSize = 0;   // biSize: the colour table follows that many bytes in
+  LONG signedHeight = 0;  // biHeight as stored
+  LONG xPelsPerMeter = 0;
+  LONG yPelsPerMeter = 0;
 };
 
 // Checks a header as GDI does; false for anything GDI refuses (no header, width <= 0, height 0, an unknown
 // depth or compression, run-length data without a size or stored top-down, an unknown colour use).
 bool DibParseHeader(const BITMAPINFO* info, UINT usage, DibHeader* out);
+
+// Reads a parsed DIB's colour table into colors (header.colorCount entries): RGBQUADs, or for DIB_PAL_COLORS
+// 16-bit indices into the DC's palette.
+void DibReadColorTable(const BITMAPINFO* info, UINT usage, const DibHeader& header, const PALETTEENTRY* dcPalette,
+                       int dcPaletteCount, RGBQUAD* colors);
 
 // A DIB ready to blit from: a surface in top-down coordinates, over the caller's rows where they lie, or over
 // decoded run-length rows (with a mask of the pixels the data set).
@@ -32,13 +41,15 @@ struct DecodedDib {
   DibHeader header;
   Surface surface;
   uint8_t* owned = nullptr;    // decoded rows, freed by DibRelease
-  uint8_t* written = nullptr;  // run-length pictures: 1 where the data set a pixel, top-down, width bytes a row
+  uint8_t* written = nullptr;  // run-length pictures: 1 where the data set a pixel, width bytes a row (the band)
+  const uint8_t* writtenRows = nullptr;  // the mask addressed by the row's place in the whole picture
 };
 
 // Prepares a DIB; the DC palette gives the colours for DIB_PAL_COLORS. wantHoles asks for the mask of a
-// run-length picture. False on refusal or when memory runs out.
+// run-length picture. A run-length picture is decoded only for the displayed rows [firstRow, endRow); other rows
+// must not be read. False on refusal or when memory runs out.
 bool DibDecode(const BITMAPINFO* info, const void* bits, UINT usage, const PALETTEENTRY* dcPalette,
-               int dcPaletteCount, bool wantHoles, DecodedDib* out);
+               int dcPaletteCount, bool wantHoles, DecodedDib* out, int firstRow = 0, int endRow = INT32_MAX);
 
 void DibRelease(DecodedDib* dib);
 

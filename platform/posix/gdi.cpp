@@ -246,23 +246,9 @@ HBITMAP WINAPI CreateDIBSection(HDC hdc, const BITMAPINFO* info, UINT usage, voi
   if (header.compression != BI_RGB && header.compression != BI_BITFIELDS) return nullptr;
   if (usage == DIB_PAL_COLORS && !dc) return nullptr;
   RGBQUAD colors[256] = {};
-  const uint8_t* table = reinterpret_cast<const uint8_t*>(info) + info->bmiHeader.biSize;
   int paletteCount = 0;
   const PALETTEENTRY* palette = dc ? DcPaletteEntries(*dc, &paletteCount) : nullptr;
-  if (paletteCount > header.colorCount) paletteCount = header.colorCount;
-  for (int i = 0; i < header.colorCount; ++i) {
-    if (usage == DIB_PAL_COLORS) {
-      WORD index;
-      std::memcpy(&index, table + 2 * i, 2);
-      if (paletteCount > 0) {
-        const PALETTEENTRY& entry = palette[index % paletteCount];
-        colors[i] = RGBQUAD{entry.peBlue, entry.peGreen, entry.peRed, 0};
-      }
-    } else {
-      std::memcpy(&colors[i], table + 4 * i, 4);
-      colors[i].rgbReserved = 0;
-    }
-  }
+  DibReadColorTable(info, usage, header, palette, paletteCount, colors);
   BitmapShape shape;
   shape.width = header.width;
   shape.height = header.height;
@@ -273,8 +259,8 @@ HBITMAP WINAPI CreateDIBSection(HDC hdc, const BITMAPINFO* info, UINT usage, voi
   shape.bitfields = header.compression == BI_BITFIELDS;
   shape.colors = colors;
   shape.colorCount = header.colorCount;
-  shape.xPelsPerMeter = info->bmiHeader.biXPelsPerMeter;
-  shape.yPelsPerMeter = info->bmiHeader.biYPelsPerMeter;
+  shape.xPelsPerMeter = header.xPelsPerMeter;
+  shape.yPelsPerMeter = header.yPelsPerMeter;
   HBITMAP handle = BitmapCreate(shape);
   if (handle && bits) *bits = BitmapFromHandle(handle)->storage;
   return handle;
@@ -293,12 +279,15 @@ HBITMAP WINAPI CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD ini
                               const BITMAPINFO* info, UINT usage) {
   Lock lock(GdiMutex());
   DiagTrace("CreateDIBitmap", {Arg(hdc), Arg(header), static_cast<int64_t>(init), Arg(bits), Arg(info), usage});
-  if (!header || header->biSize < sizeof(BITMAPINFOHEADER)) return nullptr;
+  if (!header) return nullptr;
+  BITMAPINFOHEADER fields;  // the caller's header may lie at any alignment
+  std::memcpy(&fields, header, sizeof fields);
+  if (fields.biSize < sizeof(BITMAPINFOHEADER)) return nullptr;
   Dc* dc = hdc ? DcFromHandle(hdc) : nullptr;
   if (hdc && !dc) return nullptr;
-  const LONG width = header->biWidth;
-  if (width < 0 || header->biHeight == INT32_MIN) return nullptr;
-  const LONG height = header->biHeight < 0 ? -header->biHeight : header->biHeight;
+  const LONG width = fields.biWidth;
+  if (width < 0 || fields.biHeight == INT32_MIN) return nullptr;
+  const LONG height = fields.biHeight < 0 ? -fields.biHeight : fields.biHeight;
   if (width >= kMaxCoordinate || height >= kMaxCoordinate) return nullptr;
   HBITMAP handle;
   if (width == 0 || height == 0) {
@@ -357,7 +346,7 @@ int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destH
   if (!IntersectRects(&src.visrect, BoundingRect(src.x, src.y, src.width, src.height), RECT{0, 0, header.width, height}))
     return 0;
   // What GDI reports once the source rectangle meets the picture, drawn or not.
-  const int lines = sourceCopy ? height : info->bmiHeader.biHeight;
+  const int lines = sourceCopy ? height : header.signedHeight;
 
   const Surface* surface = DcSurface(*dc);
   if (!surface) return lines;
@@ -370,10 +359,10 @@ int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destH
   // Run-length pictures copied unscaled from the origin leave the destination alone where the data skips.
   const bool holes = sourceCopy && fromOrigin;
   DecodedDib dib;
-  if (!DibDecode(info, bits, usage, palette, paletteCount, holes, &dib)) return 0;
+  if (!DibDecode(info, bits, usage, palette, paletteCount, holes, &dib, src.visrect.top, src.visrect.bottom)) return 0;
   BlitSource source;
   source.surface = &dib.surface;
-  source.written = dib.written;
+  source.written = dib.writtenRows;
   Blit(*surface, dst, source, src, MakeRopData(rop, PatternPixel(*dc, *surface)), BlitOptions{});
   DibRelease(&dib);
   return lines;
