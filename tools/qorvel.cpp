@@ -169,7 +169,7 @@ int Demo(int argc, char** argv) {
     return 1;
   }
   Canvas canvas;
-  if (!OpenCanvas(&canvas, 560, 420, 0xE8E8E8)) {
+  if (!OpenCanvas(&canvas, 560, 340, 0xE8E8E8)) {
     FreeLibrary(module);
     return 1;
   }
@@ -188,8 +188,10 @@ int Demo(int argc, char** argv) {
                                1, 0, 3, band);
   }
   // Bottom: a GIF file through the library's own decoder.
-  failures += !QGIF_DrawFile(canvas.dc, (dir + "/rings.gif").c_str(), 10, 300);
-  failures += !QGIF_DrawFile(canvas.dc, (dir + "/rings.gif").c_str(), 180, 300);
+  failures += !QGIF_DrawFile(canvas.dc, (dir + "/rings.gif").c_str(), 10, 234);
+  // The sheet again, from its BMP file, and the right half of the sunset as a cell of a 2 x 1 grid.
+  failures += !QBMP_DrawFile32(canvas.dc, (dir + "/sprites.bmp").c_str(), 190, 234, 1, 0, 1, 0);
+  failures += !QBMP_DrawFile(canvas.dc, (dir + "/sunset.bmp").c_str(), 390, 234, 2, 1, 1, 0);
   const bool saved = SaveCanvas(canvas, out);
   CloseCanvas(&canvas);
   FreeLibrary(module);
