@@ -3,6 +3,7 @@
 if(NOT WIN32)
   add_executable(blit_bench blit_bench.cpp)
   target_link_libraries(blit_bench PRIVATE qorvel32 benchmark::benchmark)
+  target_include_directories(blit_bench PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   find_package(PkgConfig QUIET)
   if(PkgConfig_FOUND)
     pkg_check_modules(QORVEL_PIXMAN QUIET IMPORTED_TARGET pixman-1)

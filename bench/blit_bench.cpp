@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "qorvel32.h"
+#include "support/dib_section_dc.h"
 
 #ifdef QORVEL_BENCH_PIXMAN
 #include <pixman.h>
@@ -44,36 +45,13 @@ Picture MakePicture(int bitCount) {
   return picture;
 }
 
-struct Target {
-  Target() {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = kWidth;
-    info.bmiHeader.biHeight = -kHeight;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    dc = CreateCompatibleDC(nullptr);
-    bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    previous = SelectObject(dc, bitmap);
-  }
-  ~Target() {
-    SelectObject(dc, previous);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
-  }
-  HDC dc;
-  HBITMAP bitmap;
-  HGDIOBJ previous;
-  void* bits = nullptr;
-};
-
 void BM_StretchDIBits(benchmark::State& state, int bitCount) {
   Picture picture = MakePicture(bitCount);
-  Target target;
+  DibSectionDc target(kWidth, kHeight);
   for (auto _ : state) {
-    StretchDIBits(target.dc, 0, 0, kWidth, kHeight, 0, 0, kWidth, kHeight, picture.bits.data(), picture.header(),
+    StretchDIBits(target.dc(), 0, 0, kWidth, kHeight, 0, 0, kWidth, kHeight, picture.bits.data(), picture.header(),
                   DIB_RGB_COLORS, SRCCOPY);
-    benchmark::DoNotOptimize(target.bits);
+    benchmark::DoNotOptimize(target.bits());
   }
   state.SetBytesProcessed(int64_t{state.iterations()} * kWidth * kHeight * 4);
 }

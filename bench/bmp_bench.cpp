@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "qorvel32.h"
+#include "support/dib_section_dc.h"
 
 namespace {
 
@@ -63,26 +64,12 @@ const BenchFile& File(int bits) {
 
 void BM_DrawFile32(benchmark::State& state) {
   const BenchFile& file = File(static_cast<int>(state.range(0)));
-  BITMAPINFO info;
-  std::memset(&info, 0, sizeof info);
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = kWidth;
-  info.bmiHeader.biHeight = -kHeight;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  HDC dc = CreateCompatibleDC(nullptr);
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ previous = SelectObject(dc, bitmap);
+  DibSectionDc target(kWidth, kHeight);
   for (auto _ : state) {
-    if (QBMP_DrawFile32(dc, file.path.c_str(), 0, 0, 1, 0, 1, 0) != 1) state.SkipWithError("not drawn");
+    if (QBMP_DrawFile32(target.dc(), file.path.c_str(), 0, 0, 1, 0, 1, 0) != 1) state.SkipWithError("not drawn");
     GdiFlush();
-    benchmark::DoNotOptimize(bits);
+    benchmark::DoNotOptimize(target.bits());
   }
-  SelectObject(dc, previous);
-  DeleteObject(bitmap);
-  DeleteDC(dc);
 }
 
 // The least any drawing of the file can do: read it whole, then move its pixel bytes once.

@@ -6,29 +6,24 @@
 
 #include "dib_builder.h"
 #include "support/canvas.h"
+#include "support/dib_section_dc.h"
 
 namespace {
 
-// A memory DC over a DIB section; rows readable through its bits.
-struct Target {
+DibBuilder TargetFormat(int width, int bitCount, std::initializer_list<COLORREF> colors, DWORD compression,
+                        std::initializer_list<DWORD> masks) {
+  DibBuilder dib(width, -1, bitCount, compression);
+  if (colors.size()) dib.Colors(colors);
+  if (masks.size() == 3) dib.Masks(masks.begin()[0], masks.begin()[1], masks.begin()[2]);
+  return dib;
+}
+
+// A memory DC over a one-row DIB section; its row readable through bytes().
+struct Target : DibSectionDc {
   Target(int width, int bitCount, std::initializer_list<COLORREF> colors = {}, DWORD compression = BI_RGB,
-         std::initializer_list<DWORD> masks = {}) {
-    DibBuilder dib(width, -1, bitCount, compression);
-    if (colors.size()) dib.Colors(colors);
-    if (masks.size() == 3) dib.Masks(masks.begin()[0], masks.begin()[1], masks.begin()[2]);
-    dc = CreateCompatibleDC(nullptr);
-    bitmap = CreateDIBSection(dc, dib.info(), DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), nullptr, 0);
-    previous = SelectObject(dc, bitmap);
-  }
-  ~Target() {
-    SelectObject(dc, previous);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
-  }
-  HDC dc;
-  HBITMAP bitmap;
-  HGDIOBJ previous;
-  uint8_t* bits = nullptr;
+         std::initializer_list<DWORD> masks = {})
+      : DibSectionDc(TargetFormat(width, bitCount, colors, compression, masks).info()) {}
+  uint8_t* bytes() const { return static_cast<uint8_t*>(bits()); }
 };
 
 const COLORREF kSource[4] = {RGB(255, 128, 8), RGB(10, 20, 250), RGB(200, 200, 200), RGB(1, 2, 3)};
@@ -44,16 +39,16 @@ TEST(DestinationFormats, StoredValues) {
   {
     SCOPED_TRACE("24 bits");
     Target target(4, 24);
-    EXPECT_EQ(StretchDIBits(target.dc, 0, 0, 4, 1, 0, 0, 4, 1, source.bits(), source.info(), DIB_RGB_COLORS, SRCCOPY), 1);
+    EXPECT_EQ(StretchDIBits(target.dc(), 0, 0, 4, 1, 0, 0, 4, 1, source.bits(), source.info(), DIB_RGB_COLORS, SRCCOPY), 1);
     GdiFlush();
-    EXPECT_EQ(std::memcmp(target.bits, source.bits(), 12), 0);
+    EXPECT_EQ(std::memcmp(target.bytes(), source.bits(), 12), 0);
   }
   {
     SCOPED_TRACE("16 bits, 5-5-5");
     Target target(4, 16);
-    StretchDIBits(target.dc, 0, 0, 4, 1, 0, 0, 4, 1, source.bits(), source.info(), DIB_RGB_COLORS, SRCCOPY);
+    StretchDIBits(target.dc(), 0, 0, 4, 1, 0, 0, 4, 1, source.bits(), source.info(), DIB_RGB_COLORS, SRCCOPY);
     GdiFlush();
-    const uint16_t* pixels = reinterpret_cast<const uint16_t*>(target.bits);
+    const uint16_t* pixels = reinterpret_cast<const uint16_t*>(target.bytes());
     EXPECT_EQ(pixels[0], (31 << 10) | (16 << 5) | 1);
     EXPECT_EQ(pixels[1], (1 << 10) | (2 << 5) | 31);
     EXPECT_EQ(pixels[3], 0);
@@ -61,40 +56,40 @@ TEST(DestinationFormats, StoredValues) {
   {
     SCOPED_TRACE("16 bits, 5-6-5");
     Target target(4, 16, {}, BI_BITFIELDS, {0xF800, 0x07E0, 0x001F});
-    StretchDIBits(target.dc, 0, 0, 4, 1, 0, 0, 4, 1, source.bits(), source.info(), DIB_RGB_COLORS, SRCCOPY);
+    StretchDIBits(target.dc(), 0, 0, 4, 1, 0, 0, 4, 1, source.bits(), source.info(), DIB_RGB_COLORS, SRCCOPY);
     GdiFlush();
-    const uint16_t* pixels = reinterpret_cast<const uint16_t*>(target.bits);
+    const uint16_t* pixels = reinterpret_cast<const uint16_t*>(target.bytes());
     EXPECT_EQ(pixels[0], (31 << 11) | (32 << 5) | 1);
     EXPECT_EQ(pixels[2], (25 << 11) | (50 << 5) | 25);
   }
   {
     SCOPED_TRACE("4 bits, nearest entry");
     Target target(4, 4, {RGB(0, 0, 0), RGB(255, 128, 0), RGB(0, 0, 255), RGB(255, 255, 255)});
-    StretchDIBits(target.dc, 0, 0, 4, 1, 0, 0, 4, 1, source.bits(), source.info(), DIB_RGB_COLORS, SRCCOPY);
+    StretchDIBits(target.dc(), 0, 0, 4, 1, 0, 0, 4, 1, source.bits(), source.info(), DIB_RGB_COLORS, SRCCOPY);
     GdiFlush();
-    EXPECT_EQ(target.bits[0], 0x12);
-    EXPECT_EQ(target.bits[1], 0x30);
+    EXPECT_EQ(target.bytes()[0], 0x12);
+    EXPECT_EQ(target.bytes()[1], 0x30);
   }
   {
     SCOPED_TRACE("1 bit, nearest of two");
     Target target(4, 1, {RGB(0, 0, 0), RGB(255, 255, 255)});
-    StretchDIBits(target.dc, 0, 0, 4, 1, 0, 0, 4, 1, source.bits(), source.info(), DIB_RGB_COLORS, SRCCOPY);
+    StretchDIBits(target.dc(), 0, 0, 4, 1, 0, 0, 4, 1, source.bits(), source.info(), DIB_RGB_COLORS, SRCCOPY);
     GdiFlush();
-    EXPECT_EQ(target.bits[0], 0xA0);  // 1 0 1 0
+    EXPECT_EQ(target.bytes()[0], 0xA0);  // 1 0 1 0
   }
 }
 
 TEST(DestinationFormats, RasterOperationsWorkOnIndices) {
   // SRCINVERT on an indexed surface XORs the stored indices, whatever colours they name.
   Target target(2, 8, {RGB(0, 0, 0), RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255)});
-  target.bits[0] = 1;
-  target.bits[1] = 3;
+  target.bytes()[0] = 1;
+  target.bytes()[1] = 3;
   DibBuilder source(2, 1, 8);
   source.Colors({RGB(0, 0, 0), RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255)}).StoredRow(0, {2, 2});
-  EXPECT_EQ(StretchDIBits(target.dc, 0, 0, 2, 1, 0, 0, 2, 1, source.bits(), source.info(), DIB_RGB_COLORS, SRCINVERT), 1);
+  EXPECT_EQ(StretchDIBits(target.dc(), 0, 0, 2, 1, 0, 0, 2, 1, source.bits(), source.info(), DIB_RGB_COLORS, SRCINVERT), 1);
   GdiFlush();
-  EXPECT_EQ(target.bits[0], 3);
-  EXPECT_EQ(target.bits[1], 1);
+  EXPECT_EQ(target.bytes()[0], 3);
+  EXPECT_EQ(target.bytes()[1], 1);
 }
 
 TEST(Robustness, EveryPrefixOfRunLengthDataIsDrawnWithoutReadingFurther) {

@@ -4,6 +4,7 @@
 
 #include "dib_builder.h"
 #include "support/canvas.h"
+#include "support/dib_section_dc.h"
 
 namespace {
 
@@ -40,24 +41,16 @@ TEST(RasterOperations, TransparentCellPairOverColour) {
   ExpectPixels(canvas, 0, 0, {"BRB"}, {{'B', bg}, {'R', red}});
 }
 
+DibBuilder SectionFormat(int width, int height, int bitCount, std::initializer_list<COLORREF> colors) {
+  DibBuilder dib(width, height, bitCount);
+  if (colors.size()) dib.Colors(colors);
+  return dib;
+}
+
 // A memory DC over a DIB section of any depth, for BitBlt sources and destinations.
-struct Section {
-  Section(int width, int height, int bitCount, std::initializer_list<COLORREF> colors = {}) {
-    DibBuilder dib(width, height, bitCount);
-    if (colors.size()) dib.Colors(colors);
-    dc = CreateCompatibleDC(nullptr);
-    bitmap = CreateDIBSection(dc, dib.info(), DIB_RGB_COLORS, &bits, nullptr, 0);
-    previous = SelectObject(dc, bitmap);
-  }
-  ~Section() {
-    SelectObject(dc, previous);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
-  }
-  HDC dc;
-  HBITMAP bitmap;
-  HGDIOBJ previous;
-  void* bits = nullptr;
+struct Section : DibSectionDc {
+  Section(int width, int height, int bitCount, std::initializer_list<COLORREF> colors = {})
+      : DibSectionDc(SectionFormat(width, height, bitCount, colors).info()) {}
 };
 
 TEST(BitBltTest, ConvertsBetweenFormats) {
@@ -67,16 +60,16 @@ TEST(BitBltTest, ConvertsBetweenFormats) {
   for (int bitCount : {8, 16, 24, 32}) {
     SCOPED_TRACE(bitCount);
     Section source(3, 2, bitCount, {red, green, blue, white});
-    SetPixel(source.dc, 0, 0, red);
-    SetPixel(source.dc, 1, 0, green);
-    SetPixel(source.dc, 2, 0, blue);
-    SetPixel(source.dc, 0, 1, white);
-    SetPixel(source.dc, 1, 1, red);
-    SetPixel(source.dc, 2, 1, green);
+    SetPixel(source.dc(), 0, 0, red);
+    SetPixel(source.dc(), 1, 0, green);
+    SetPixel(source.dc(), 2, 0, blue);
+    SetPixel(source.dc(), 0, 1, white);
+    SetPixel(source.dc(), 1, 1, red);
+    SetPixel(source.dc(), 2, 1, green);
     Canvas canvas(5, 3);
-    EXPECT_TRUE(BitBlt(canvas.dc(), 1, 1, 3, 2, source.dc, 0, 0, SRCCOPY));
+    EXPECT_TRUE(BitBlt(canvas.dc(), 1, 1, 3, 2, source.dc(), 0, 0, SRCCOPY));
     // Partly outside the source: only the part inside is copied.
-    EXPECT_TRUE(BitBlt(canvas.dc(), 3, 0, 2, 1, source.dc, 2, 1, SRCCOPY));
+    EXPECT_TRUE(BitBlt(canvas.dc(), 3, 0, 2, 1, source.dc(), 2, 1, SRCCOPY));
     ExpectPixels(canvas, 0, 0, {"...G.", ".RGB.", ".WRG."}, legend);
   }
 }
@@ -86,8 +79,8 @@ TEST(BitBltTest, RefusalsAndOperationsWithoutSource) {
   Section source(2, 1, 32);
   EXPECT_FALSE(BitBlt(canvas.dc(), 0, 0, 2, 1, nullptr, 0, 0, SRCCOPY));
   EXPECT_FALSE(BitBlt(canvas.dc(), 0, 0, 2, 1, reinterpret_cast<HDC>(static_cast<intptr_t>(0x1234)), 0, 0, SRCCOPY));
-  EXPECT_FALSE(BitBlt(nullptr, 0, 0, 2, 1, source.dc, 0, 0, SRCCOPY));
-  EXPECT_TRUE(BitBlt(canvas.dc(), 0, 0, 2, 1, source.dc, 10, 10, SRCCOPY));
+  EXPECT_FALSE(BitBlt(nullptr, 0, 0, 2, 1, source.dc(), 0, 0, SRCCOPY));
+  EXPECT_TRUE(BitBlt(canvas.dc(), 0, 0, 2, 1, source.dc(), 10, 10, SRCCOPY));
   EXPECT_EQ(canvas.Pixel(0, 0), RGB(9, 9, 9));
   EXPECT_TRUE(BitBlt(canvas.dc(), 0, 0, 1, 1, nullptr, 0, 0, WHITENESS));
   EXPECT_EQ(canvas.Pixel(0, 0), RGB(255, 255, 255));
@@ -118,15 +111,15 @@ TEST(BitBltTest, EightBitDestinationTakesTheNearestTableColour) {
   Section target(4, 1, 8, {black, red, green, white});
   DibBuilder dib(4, 1, 32);
   dib.StoredRow(0, {0x00FE0000, 0x000000C0, 0x00808080, 0x00203040});
-  EXPECT_EQ(StretchDIBits(target.dc, 0, 0, 4, 1, 0, 0, 4, 1, dib.bits(), dib.info(), DIB_RGB_COLORS, SRCCOPY), 1);
+  EXPECT_EQ(StretchDIBits(target.dc(), 0, 0, 4, 1, 0, 0, 4, 1, dib.bits(), dib.info(), DIB_RGB_COLORS, SRCCOPY), 1);
   GdiFlush();
-  const uint8_t* indices = static_cast<const uint8_t*>(target.bits);
+  const uint8_t* indices = static_cast<const uint8_t*>(target.bits());
   EXPECT_EQ(indices[0], 1);
   EXPECT_EQ(indices[1], 0);
   EXPECT_EQ(indices[2], 3);
   EXPECT_EQ(indices[3], 0);
-  EXPECT_EQ(GetPixel(target.dc, 0, 0), red);
-  EXPECT_EQ(SetPixel(target.dc, 1, 0, RGB(100, 100, 100)), black);
+  EXPECT_EQ(GetPixel(target.dc(), 0, 0), red);
+  EXPECT_EQ(SetPixel(target.dc(), 1, 0, RGB(100, 100, 100)), black);
 }
 
 }  // namespace

@@ -6,29 +6,11 @@
 
 #include <gtest/gtest.h>
 
-Canvas::Canvas(int width, int height, COLORREF fill) : width_(width), height_(height) {
-  BITMAPINFO info;
-  std::memset(&info, 0, sizeof info);
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  dc_ = CreateCompatibleDC(nullptr);
-  void* bits = nullptr;
-  bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  pixels_ = static_cast<uint32_t*>(bits);
-  previous_ = SelectObject(dc_, bitmap_);
-  EXPECT_NE(dc_, nullptr);
+Canvas::Canvas(int width, int height, COLORREF fill)
+    : section_(width, height), pixels_(static_cast<uint32_t*>(section_.bits())), width_(width), height_(height) {
+  EXPECT_NE(section_.dc(), nullptr);
   EXPECT_NE(pixels_, nullptr);
   Fill(fill);
-}
-
-Canvas::~Canvas() {
-  SelectObject(dc_, previous_);
-  DeleteObject(bitmap_);
-  DeleteDC(dc_);
 }
 
 uint32_t Canvas::RawPixel(int x, int y) const {

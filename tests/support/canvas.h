@@ -7,16 +7,16 @@
 #include <vector>
 
 #include "qorvel32.h"
+#include "support/dib_section_dc.h"
 
 class Canvas {
  public:
   // A width x height canvas filled with one colour.
   Canvas(int width, int height, COLORREF fill = RGB(0x12, 0x34, 0x56));
-  ~Canvas();
   Canvas(const Canvas&) = delete;
   Canvas& operator=(const Canvas&) = delete;
 
-  HDC dc() const { return dc_; }
+  HDC dc() const { return section_.dc(); }
   int width() const { return width_; }
   int height() const { return height_; }
 
@@ -27,9 +27,7 @@ class Canvas {
   void Fill(COLORREF color);
 
  private:
-  HDC dc_ = nullptr;
-  HBITMAP bitmap_ = nullptr;
-  HGDIOBJ previous_ = nullptr;
+  DibSectionDc section_;
   uint32_t* pixels_ = nullptr;
   int width_;
   int height_;
