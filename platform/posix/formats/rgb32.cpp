@@ -17,12 +17,7 @@ void WriteRaw(const Surface& surface, int x, int y, int n, const uint32_t* in) {
 
 uint32_t ToRgb(const Surface& surface, uint32_t pixel) {
   if (surface.standard32) return pixel;
-  uint32_t rgb = 0;
-  for (int c = 0; c < 3; ++c) {
-    const uint32_t field = (pixel & surface.masks[c]) >> surface.shifts[c];
-    rgb = (rgb << 8) | WidenField(field, surface.lengths[c]);
-  }
-  return rgb;
+  return MaskedPixelToRgb(surface, pixel);
 }
 
 void ReadRgb(const Surface& surface, int x, int y, int n, uint32_t* out) {
@@ -33,12 +28,7 @@ void ReadRgb(const Surface& surface, int x, int y, int n, uint32_t* out) {
 
 uint32_t FromRgb(const Surface& surface, uint32_t rgb) {
   if (surface.standard32) return rgb;
-  uint32_t pixel = 0;
-  for (int c = 0; c < 3; ++c) {
-    const uint32_t channel = (rgb >> (16 - 8 * c)) & 0xFF;
-    pixel |= (NarrowChannel(channel, surface.lengths[c]) << surface.shifts[c]) & surface.masks[c];
-  }
-  return pixel;
+  return RgbToMaskedPixel(surface, rgb);
 }
 
 const FormatOps kRgb32 = {ReadRaw, WriteRaw, ReadRgb, FromRgb, ToRgb};
