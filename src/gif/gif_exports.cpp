@@ -1,6 +1,7 @@
 // QGIF_DrawFile and QGIF_GetFileInfo: the first image of a GIF file drawn unscaled, and its logical screen size.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "dib/gdi_surface.h"
 #include "gif/gif_dib.h"
