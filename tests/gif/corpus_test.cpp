@@ -8,26 +8,10 @@
 #include <vector>
 
 #include "corpus_files.h"
+#include "decoded_gif.h"
 #include "gif/gif_reader.h"
 
 namespace {
-
-struct Result {
-  bool ok = false;
-  int width = 0, height = 0;
-  std::vector<uint8_t> rgb;
-};
-
-Result DecodeBytes(const std::vector<uint8_t>& bytes) {
-  GifStream stream;
-  OpenGifMemoryStream(&stream, bytes.data(), bytes.size());
-  Result r;
-  uint8_t* raster = DecodeGifStream(&stream, &r.width, &r.height, kGifRasterLimit);
-  r.ok = raster != nullptr;
-  if (raster) r.rgb.assign(raster, raster + size_t(r.width) * size_t(r.height) * 3);
-  free(raster);
-  return r;
-}
 
 TEST(GifCorpus, FirstImagesMatchTheExpectedPixels) {
   for (const CorpusFile& file : CorpusFiles()) {
@@ -51,11 +35,11 @@ TEST(GifCorpus, EveryPrefixGivesADefinedResult) {
     SCOPED_TRACE(name);
     const std::vector<uint8_t> whole = ReadWholeFile(std::string("gif_corpus/") + name + ".gif");
     ASSERT_FALSE(whole.empty());
-    const Result full = DecodeBytes(whole);
+    const DecodedGif full = DecodeGifBytes(whole);
     ASSERT_TRUE(full.ok);
     size_t firstSuccess = whole.size();
     for (size_t size = 0; size < whole.size(); ++size) {
-      const Result r = DecodeBytes(std::vector<uint8_t>(whole.begin(), whole.begin() + long(size)));
+      const DecodedGif r = DecodeGifBytes(std::vector<uint8_t>(whole.begin(), whole.begin() + long(size)));
       if (!r.ok) {
         // Once the image data has begun, a shorter file still decodes.
         EXPECT_LT(size, firstSuccess) << "failed at " << size << " after succeeding at " << firstSuccess;
@@ -75,7 +59,7 @@ TEST(GifRegress, FuzzFindingsDecodeSafely) {
     const std::string name = entry.path().string();
     SCOPED_TRACE(name);
     const std::vector<uint8_t> bytes = ReadWholeFile(name);
-    const Result r = DecodeBytes(bytes);
+    const DecodedGif r = DecodeGifBytes(bytes);
     if (r.ok) {
       EXPECT_EQ(r.rgb.size(), size_t(r.width) * size_t(r.height) * 3);
     }

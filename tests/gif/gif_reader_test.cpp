@@ -13,31 +13,14 @@
 #include "gif/gif_reader.h"
 #include "gif/gif_state.h"
 #include "gif/lzw.h"
+#include "decoded_gif.h"
 #include "gif_builder.h"
 #include "gif_reference.h"
 
 namespace {
 
-struct Decoded {
-  bool ok = false;
-  int width = -1;
-  int height = -1;
-  Bytes rgb;  // width x height x 3
-};
-
-Decoded Decode(const Bytes& file) {
-  GifStream stream;
-  OpenGifMemoryStream(&stream, file.data(), file.size());
-  Decoded d;
-  uint8_t* raster = DecodeGifStream(&stream, &d.width, &d.height, kGifRasterLimit);
-  d.ok = raster != nullptr;
-  if (raster) d.rgb.assign(raster, raster + size_t(d.width) * size_t(d.height) * 3);
-  free(raster);
-  return d;
-}
-
 // The colour of every pixel as 0xRRGGBB, row by row.
-std::vector<uint32_t> Colors(const Decoded& d) {
+std::vector<uint32_t> Colors(const DecodedGif& d) {
   std::vector<uint32_t> out;
   for (size_t i = 0; i + 2 < d.rgb.size(); i += 3) out.push_back(d.rgb[i] << 16 | d.rgb[i + 1] << 8 | d.rgb[i + 2]);
   return out;
@@ -64,14 +47,14 @@ TEST(DecodeGifFile, AcceptsOnlyTheTwoVersions) {
     SCOPED_TRACE(c.name);
     Bytes file = SmallGif();
     std::copy(c.header.begin(), c.header.end(), file.begin());
-    const Decoded d = Decode(file);
+    const DecodedGif d = DecodeGifBytes(file);
     EXPECT_EQ(d.ok, c.ok);
     if (c.ok) {
       EXPECT_EQ(Colors(d), (std::vector<uint32_t>{0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF}));
     }
   }
   const Bytes whole = SmallGif();
-  for (size_t size = 0; size < 6; ++size) EXPECT_FALSE(Decode(Bytes(whole.begin(), whole.begin() + long(size))).ok);
+  for (size_t size = 0; size < 6; ++size) EXPECT_FALSE(DecodeGifBytes(Bytes(whole.begin(), whole.begin() + long(size))).ok);
 }
 
 TEST(DecodeGifFile, FailureLeavesTheOutValuesAlone) {
@@ -133,13 +116,13 @@ TEST(DecodeGifFile, BlocksBeforeTheImage) {
     GifBuilder gif;
     gif.Header().Screen(2, 2, kFour).Append(c.blocks);
     if (c.ok) gif.Image(2, 2, {0, 1, 2, 3}, 2).Trailer();
-    const Decoded d = Decode(gif.bytes);
+    const DecodedGif d = DecodeGifBytes(gif.bytes);
     EXPECT_EQ(d.ok, c.ok);
     if (c.ok) {
       EXPECT_EQ(Colors(d), (std::vector<uint32_t>{0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF}));
     }
   }
-  EXPECT_FALSE(Decode(GifBuilder().Header().Screen(2, 2, kFour).Trailer().bytes).ok);
+  EXPECT_FALSE(DecodeGifBytes(GifBuilder().Header().Screen(2, 2, kFour).Trailer().bytes).ok);
 }
 
 TEST(DecodeGifFile, FirstImageOnlyAtItsOwnSize) {
@@ -148,7 +131,7 @@ TEST(DecodeGifFile, FirstImageOnlyAtItsOwnSize) {
   gif.Header().Screen(40, 30, kFour);
   gif.Descriptor(17, 9, 2, 1).Data(2, LzwEncode({3, 2}, 2));
   gif.Raw({0x2C, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 13, 0xFF});
-  const Decoded d = Decode(gif.bytes);
+  const DecodedGif d = DecodeGifBytes(gif.bytes);
   ASSERT_TRUE(d.ok);
   EXPECT_EQ(d.width, 2);
   EXPECT_EQ(d.height, 1);
@@ -157,7 +140,7 @@ TEST(DecodeGifFile, FirstImageOnlyAtItsOwnSize) {
 
 TEST(DecodeGifFile, LocalTableWinsOverTheGlobalOne) {
   const Palette local = {0x101010, 0x202020, 0x303030, 0x404040};
-  const Decoded d = Decode(GifBuilder().Header().Screen(2, 1, kFour).Image(2, 1, {3, 0}, 2, false, local).bytes);
+  const DecodedGif d = DecodeGifBytes(GifBuilder().Header().Screen(2, 1, kFour).Image(2, 1, {3, 0}, 2, false, local).bytes);
   ASSERT_TRUE(d.ok);
   EXPECT_EQ(Colors(d), (std::vector<uint32_t>{0x404040, 0x101010}));
   // The local table did not touch the global one.
@@ -167,11 +150,11 @@ TEST(DecodeGifFile, LocalTableWinsOverTheGlobalOne) {
 TEST(DecodeGifFile, GlobalTableCarriesOverToLaterFiles) {
   Palette big(256);
   for (int i = 0; i < 256; ++i) big[size_t(i)] = 0x010101u * uint32_t(i);
-  ASSERT_TRUE(Decode(GifBuilder().Header().Screen(1, 1, big).Image(1, 1, {0}, 8).bytes).ok);
+  ASSERT_TRUE(DecodeGifBytes(GifBuilder().Header().Screen(1, 1, big).Image(1, 1, {0}, 8).bytes).ok);
   // A 4-entry table replaces entries 0 to 3 only.
-  ASSERT_TRUE(Decode(GifBuilder().Header().Screen(1, 1, kFour).Image(1, 1, {0}, 2).bytes).ok);
+  ASSERT_TRUE(DecodeGifBytes(GifBuilder().Header().Screen(1, 1, kFour).Image(1, 1, {0}, 2).bytes).ok);
   // A file without any table is coloured by what the last ones left.
-  const Decoded d = Decode(GifBuilder().Header().Screen(6, 1).Image(6, 1, {0, 1, 2, 3, 4, 200}, 8).bytes);
+  const DecodedGif d = DecodeGifBytes(GifBuilder().Header().Screen(6, 1).Image(6, 1, {0, 1, 2, 3, 4, 200}, 8).bytes);
   ASSERT_TRUE(d.ok);
   EXPECT_EQ(Colors(d), (std::vector<uint32_t>{0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0x040404, 0xC8C8C8}));
   // Size field 0 is 2 entries (6 bytes), size field 7 is 256 (768 bytes): a table one byte short fails.
@@ -180,7 +163,7 @@ TEST(DecodeGifFile, GlobalTableCarriesOverToLaterFiles) {
     GifBuilder gif;
     gif.Header().Word(1).Word(1).Raw({0x80 | field, 0, 0});
     gif.Append(Bytes(size_t(3 * (2 << field)) - 1, 0x33));
-    EXPECT_FALSE(Decode(gif.bytes).ok);
+    EXPECT_FALSE(DecodeGifBytes(gif.bytes).ok);
   }
 }
 
@@ -205,7 +188,7 @@ TEST(FillRaster, InterlacedRowsComeInPassOrder) {
     // Two pixels a row; the k-th row stored in the file holds index k.
     Bytes stored;
     for (int k = 0; k < height; ++k) stored.insert(stored.end(), {uint8_t(k), uint8_t(k)});
-    const Decoded d = Decode(GifBuilder().Header().Screen(2, height, gray).Image(2, height, stored, 4, true).bytes);
+    const DecodedGif d = DecodeGifBytes(GifBuilder().Header().Screen(2, height, gray).Image(2, height, stored, 4, true).bytes);
     ASSERT_TRUE(d.ok);
     const std::vector<uint32_t> colors = Colors(d);
     for (int k = 0; k < height; ++k) {
@@ -236,16 +219,16 @@ TEST(FillRaster, ShortData) {
     GifBuilder gif;
     gif.Header().Screen(4, 6, colors).Descriptor(0, 0, 4, 6, c.interlaced);
     gif.Data(2, LzwEncode(half, 2, {.clearWhenFull = true, .endCode = c.endCode}));
-    const Decoded d = Decode(gif.bytes);
+    const DecodedGif d = DecodeGifBytes(gif.bytes);
     ASSERT_TRUE(d.ok);
     const std::vector<uint32_t> got = Colors(d);
     for (int row = 0; row < 6; ++row)
       for (int x = 0; x < 4; ++x) EXPECT_EQ(got[size_t(row * 4 + x)], c.rows[size_t(row)]) << row << "," << x;
   }
   // Without a minimum code size byte, or with one the decoder cannot take, the image fails.
-  EXPECT_FALSE(Decode(GifBuilder().Header().Screen(4, 6, colors).Descriptor(0, 0, 4, 6).bytes).ok);
-  EXPECT_FALSE(Decode(GifBuilder().Header().Screen(4, 6, colors).Descriptor(0, 0, 4, 6).Raw({12, 0}).bytes).ok);
-  EXPECT_FALSE(Decode(GifBuilder().Header().Screen(4, 6, colors).Descriptor(0, 0, 4, 6, false, colors).bytes).ok);
+  EXPECT_FALSE(DecodeGifBytes(GifBuilder().Header().Screen(4, 6, colors).Descriptor(0, 0, 4, 6).bytes).ok);
+  EXPECT_FALSE(DecodeGifBytes(GifBuilder().Header().Screen(4, 6, colors).Descriptor(0, 0, 4, 6).Raw({12, 0}).bytes).ok);
+  EXPECT_FALSE(DecodeGifBytes(GifBuilder().Header().Screen(4, 6, colors).Descriptor(0, 0, 4, 6, false, colors).bytes).ok);
 }
 
 TEST(DecodeGifFile, RefusesEmptyAndOversizedImages) {
@@ -256,7 +239,7 @@ TEST(DecodeGifFile, RefusesEmptyAndOversizedImages) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
     GifBuilder gif;
     gif.Header().Screen(1, 1, kFour).Descriptor(0, 0, c.width, c.height).Data(2, LzwEncode({1}, 2)).Trailer();
-    EXPECT_FALSE(Decode(gif.bytes).ok);
+    EXPECT_FALSE(DecodeGifBytes(gif.bytes).ok);
   }
 }
 
@@ -268,7 +251,7 @@ TEST(FillRaster, FirstCodesBeyondTheTableAreDrawnBlack) {
   GifBuilder gif;
   gif.Header().Screen(3, 1, colors).Descriptor(0, 0, 3, 1);
   gif.Data(9, PackCodes({{512, 10}, {300, 10}, {300, 10}, {44, 10}, {513, 10}}));
-  const Decoded d = Decode(gif.bytes);
+  const DecodedGif d = DecodeGifBytes(gif.bytes);
   ASSERT_TRUE(d.ok);
   EXPECT_EQ(Colors(d), (std::vector<uint32_t>{0x000000, 0x00FF00, 0x00FF00}));
 }
