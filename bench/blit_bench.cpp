@@ -5,12 +5,12 @@
 
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "qorvel32.h"
 #include "support/dib_section_dc.h"
+#include "timing_reporter.h"
 
 #ifdef QORVEL_BENCH_PIXMAN
 #include <pixman.h>
@@ -98,32 +98,21 @@ BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_StretchDIBits, rgb24_to_xrgb32, 24)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_StretchDIBits, indexed8_to_xrgb32, 8)->Unit(benchmark::kMillisecond);
 
-// Prints the usual table, then every benchmark's time as a multiple of memcpy's.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    const auto floor = times_.find("BM_Memcpy");
-    if (floor == times_.end() || floor->second <= 0) return;
-    std::printf("\nTime as a multiple of memcpy of the %d x %d x 4 destination bytes:\n", kWidth, kHeight);
-    for (const auto& [name, time] : times_) std::printf("  %-45s %6.2fx\n", name.c_str(), time / floor->second);
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
+  TimingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
+  // Every benchmark's time as a multiple of memcpy's.
+  const double floor = reporter.Seconds("BM_Memcpy");
+  if (floor > 0) {
+    std::printf("\nTime as a multiple of memcpy of the %d x %d x 4 destination bytes:\n", kWidth, kHeight);
+    for (const auto& [name, seconds] : reporter.AllSeconds()) {
+      std::printf("  %-45s %6.2fx\n", name.c_str(), seconds / floor);
+    }
+  }
   benchmark::Shutdown();
   return 0;
 }

@@ -11,6 +11,7 @@
 
 #include "qorvel32.h"
 #include "support/dib_section_dc.h"
+#include "timing_reporter.h"
 
 namespace {
 
@@ -93,32 +94,18 @@ void BM_Floor(benchmark::State& state) {
 BENCHMARK(BM_DrawFile32)->Arg(8)->Arg(24)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Floor)->Arg(8)->Arg(24)->Unit(benchmark::kMillisecond);
 
-// Prints each benchmark as usual and, at the end, the drawing time over the floor for each depth.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    for (const char* bits : {"8", "24"}) {
-      const double draw = times_["BM_DrawFile32/" + std::string(bits)];
-      const double floor = times_["BM_Floor/" + std::string(bits)];
-      if (draw > 0 && floor > 0) std::printf("%s bits: QBMP_DrawFile32 / floor = %.2f\n", bits, draw / floor);
-    }
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  TimingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
+  // The drawing time over the floor, for each depth.
+  for (const char* bits : {"8", "24"}) {
+    const double draw = reporter.Seconds("BM_DrawFile32/" + std::string(bits));
+    const double floor = reporter.Seconds("BM_Floor/" + std::string(bits));
+    if (draw > 0 && floor > 0) std::printf("%s bits: QBMP_DrawFile32 / floor = %.2f\n", bits, draw / floor);
+  }
   benchmark::Shutdown();
   return 0;
 }

@@ -8,13 +8,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "gif/gif_reader.h"
 #include "giflib_decode.h"
+#include "timing_reporter.h"
 
 namespace {
 
@@ -142,18 +142,6 @@ void Stb(benchmark::State& state, const std::string& kind) {
   }
 }
 
-// Keeps the time per iteration of every run, for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-        seconds[run.benchmark_name()] = run.real_accumulated_time / double(run.iterations);
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> seconds;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -179,12 +167,12 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark((std::string("stb_image/") + kind).c_str(), Stb, std::string(kind))->Unit(benchmark::kMillisecond);
   }
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  TimingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   for (const char* kind : {"photo", "flat"}) {
-    const double ours = reporter.seconds[std::string("qorvel/") + kind];
-    const double giflib = reporter.seconds[std::string("giflib/") + kind];
-    const double stb = reporter.seconds[std::string("stb_image/") + kind];
+    const double ours = reporter.Seconds(std::string("qorvel/") + kind);
+    const double giflib = reporter.Seconds(std::string("giflib/") + kind);
+    const double stb = reporter.Seconds(std::string("stb_image/") + kind);
     if (ours <= 0) continue;
     printf("%-6s qorvel %.2f ms, giflib %.2f ms (%.2fx), stb_image %.2f ms (%.2fx)\n", kind, ours * 1e3, giflib * 1e3,
            giflib / ours, stb * 1e3, stb / ours);
