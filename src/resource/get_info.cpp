@@ -32,6 +32,8 @@ HPALETTE CreateDibPalette(const BITMAPINFOHEADER* dib) {
 
 extern "C" int WINAPI QDIB_GetInfo(HINSTANCE module, UINT resourceId, int* widthOut, int* heightOut,
                                    HPALETTE* paletteOut) {
+  // Like the file exports, refuse out-parameters that cannot be written instead of writing through null.
+  if (widthOut == nullptr || heightOut == nullptr || paletteOut == nullptr) return 0;
   BitmapResource resource;
   if (!LockBitmapResource(module, resourceId, &resource)) return 0;
   const BITMAPINFOHEADER header = ReadDibHeader(resource.dib);

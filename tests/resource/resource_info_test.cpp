@@ -43,6 +43,18 @@ TEST_P(ResourceTest, LeavesTheOutParametersOnFailure) {
   }
 }
 
+TEST_P(ResourceTest, RefusesOutParametersThatCannotBeWritten) {
+  const LiveCounts before = TakeLiveCounts();
+  int width = 7, height = 8;
+  HPALETTE palette = nullptr;
+  EXPECT_EQ(QDIB_GetInfo(module_, kSheet8, nullptr, &height, &palette), 0);
+  EXPECT_EQ(QDIB_GetInfo(module_, kSheet8, &width, nullptr, &palette), 0);
+  EXPECT_EQ(QDIB_GetInfo(module_, kSheet8, &width, &height, nullptr), 0);
+  EXPECT_EQ(width, 7);
+  EXPECT_EQ(height, 8);
+  ExpectSameLiveCounts(before);
+}
+
 #ifndef _WIN32
 // On the platform layer the screen's depth can be set, to reach the palette path.
 class EightBitScreen : public ResourceTest {
