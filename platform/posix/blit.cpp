@@ -302,7 +302,7 @@ void Blit(const Surface& dst, const BlitCoords& d, const BlitSource& source, con
       if (fast32 && FastCopyRow32(dst, *src, converter, vis.left, y, sx, sy, n)) continue;
       converter.Convert(sx, sy, n, values.data());
       const uint8_t* written =
-          source.written ? source.written + static_cast<size_t>(sy) * src->width + sx : nullptr;
+          source.written ? source.written + (static_cast<ptrdiff_t>(sy) * source.writtenStride + sx) : nullptr;
       PutRow(dst, vis.left, y, n, values.data(), written, rop, scratch.data());
     }
     return;

@@ -44,10 +44,11 @@ bool RopUsesSource(uint32_t rop);
 
 struct BlitSource {
   const Surface* surface = nullptr;
-  // Optional: one byte per pixel (stride = surface width, rows top-down), 0 where the source has no pixel and
+  // Optional: one byte per pixel (rows top-down, writtenStride bytes apart), 0 where the source has no pixel and
   // the destination is left as it is (the holes of a run-length picture). Honoured by unscaled blits, the only
   // ones for which GDI keeps the holes.
   const uint8_t* written = nullptr;
+  ptrdiff_t writtenStride = 0;
 };
 
 struct BlitOptions {

@@ -2,6 +2,7 @@
 // run-length decoders, each read bounded by biSizeImage.
 #include "dib_decode.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -87,12 +88,12 @@ void DibReadColorTable(const BITMAPINFO* info, UINT usage, const DibHeader& head
 
 namespace {
 
-// Decodes run-length rows into one index byte per pixel, keeping only the displayed rows [firstRow, endRow):
-// row r of the band at pixels + (r - firstRow) x pixelStride, its mask at written + (r - firstRow) x width. The
-// bottom row comes first in the data. Every read is checked against biSizeImage; data that runs out ends the
-// picture where it stops.
-void DecodeRle(const uint8_t* in, uint32_t size, const DibHeader& header, int firstRow, int endRow,
-               uint8_t* pixels, ptrdiff_t pixelStride, uint8_t* written) {
+// Decodes run-length rows into one index byte per pixel, keeping only the pixels inside `region` (in displayed,
+// top-down coordinates, already inside the picture): pixel (x, y) lands at pixels + (y - top) x pixelStride +
+// (x - left), its mask byte at written + (y - top) x maskStride + (x - left). The bottom row comes first in the
+// data. Every read is checked against biSizeImage; data that runs out ends the picture where it stops.
+void DecodeRle(const uint8_t* in, uint32_t size, const DibHeader& header, const RECT& region, uint8_t* pixels,
+               ptrdiff_t pixelStride, uint8_t* written, ptrdiff_t maskStride) {
   const int width = header.width;
   const bool four = header.compression == BI_RLE4;
   int x = 0;
@@ -100,10 +101,11 @@ void DecodeRle(const uint8_t* in, uint32_t size, const DibHeader& header, int fi
   uint32_t i = 0;
   auto put = [&](int column, uint8_t value) {
     const int displayed = header.height - 1 - row;
-    if (displayed < firstRow || displayed >= endRow) return;
-    const ptrdiff_t bandRow = displayed - firstRow;
-    pixels[bandRow * pixelStride + column] = value;
-    if (written) written[bandRow * width + column] = 1;
+    if (displayed < region.top || displayed >= region.bottom || column < region.left || column >= region.right) return;
+    const ptrdiff_t bandRow = displayed - region.top;
+    const ptrdiff_t bandColumn = column - region.left;
+    pixels[bandRow * pixelStride + bandColumn] = value;
+    if (written) written[bandRow * maskStride + bandColumn] = 1;
   };
   while (size >= 2 && i < size - 1) {
     const uint8_t count = in[i];
@@ -145,7 +147,7 @@ void DecodeRle(const uint8_t* in, uint32_t size, const DibHeader& header, int fi
 }  // namespace
 
 bool DibDecode(const BITMAPINFO* info, const void* bits, UINT usage, const PALETTEENTRY* dcPalette,
-               int dcPaletteCount, bool wantHoles, DecodedDib* out, int firstRow, int endRow) {
+               int dcPaletteCount, bool wantHoles, DecodedDib* out, const RECT* needed) {
   *out = DecodedDib{};
   if (!bits || !DibParseHeader(info, usage, &out->header)) return false;
   const DibHeader& header = out->header;
@@ -156,32 +158,37 @@ bool DibDecode(const BITMAPINFO* info, const void* bits, UINT usage, const PALET
   DibReadColorTable(info, usage, header, dcPalette, dcPaletteCount, surface.colors);
   if (header.compression == BI_RLE8 || header.compression == BI_RLE4) {
     // Decoded to 8 bits a pixel; pixels the data leaves alone are index 0 (or holes, with the mask). Only the
-    // rows the caller needs are kept, so a tiny file that claims a huge picture costs no huge allocation.
+    // pixels the caller needs are kept, so a tiny file that claims a huge picture costs no huge allocation.
     surface.bitCount = 8;
     SurfaceSetup(surface, nullptr);
-    firstRow = firstRow < 0 ? 0 : firstRow;
-    endRow = endRow > header.height ? header.height : endRow;
-    const int bandRows = endRow > firstRow ? endRow - firstRow : 0;
-    const int64_t rowStride = DibStride(header.width, 8);
-    out->owned = static_cast<uint8_t*>(std::calloc(static_cast<size_t>(rowStride * bandRows) + 1, 1));
-    if (wantHoles) {
-      out->written = static_cast<uint8_t*>(std::calloc(static_cast<size_t>(header.width) * bandRows + 1, 1));
+    RECT region = {0, 0, header.width, header.height};
+    if (needed) {
+      region.left = std::clamp<LONG>(needed->left, 0, header.width);
+      region.right = std::clamp<LONG>(needed->right, region.left, header.width);
+      region.top = std::clamp<LONG>(needed->top, 0, header.height);
+      region.bottom = std::clamp<LONG>(needed->bottom, region.top, header.height);
     }
+    const int64_t bandWidth = region.right - region.left;
+    const int64_t bandRows = region.bottom - region.top;
+    const int64_t rowStride = DibStride(bandWidth, 8);
+    out->owned = static_cast<uint8_t*>(std::calloc(static_cast<size_t>(rowStride * bandRows) + 1, 1));
+    if (wantHoles) out->written = static_cast<uint8_t*>(std::calloc(static_cast<size_t>(bandWidth * bandRows) + 1, 1));
     if (!out->owned || (wantHoles && !out->written)) {
       DibRelease(out);
       return false;
     }
-    DecodeRle(static_cast<const uint8_t*>(bits), header.sizeImage, header, firstRow, endRow, out->owned,
-              static_cast<ptrdiff_t>(rowStride), out->written);
-    // The surface and the mask address rows by their place in the whole picture; only the band is backed by
-    // memory, and only the band is read. (Integer arithmetic: the pointers before the band are never formed.)
+    DecodeRle(static_cast<const uint8_t*>(bits), header.sizeImage, header, region, out->owned,
+              static_cast<ptrdiff_t>(rowStride), out->written, static_cast<ptrdiff_t>(bandWidth));
+    // The surface and the mask address pixels by their place in the whole picture; only the region is backed by
+    // memory, and only the region is read. (Integer arithmetic: no pointer outside the memory is ever formed.)
     SurfaceAttach(surface, out->owned, false);
+    surface.stride = static_cast<ptrdiff_t>(rowStride);
     surface.top = reinterpret_cast<uint8_t*>(reinterpret_cast<uintptr_t>(out->owned) -
-                                             static_cast<uintptr_t>(rowStride) * static_cast<uintptr_t>(firstRow));
+                                             static_cast<uintptr_t>(rowStride * region.top + region.left));
     if (out->written) {
-      out->writtenRows = reinterpret_cast<uint8_t*>(
-          reinterpret_cast<uintptr_t>(out->written) -
-          static_cast<uintptr_t>(header.width) * static_cast<uintptr_t>(firstRow));
+      out->writtenRows = reinterpret_cast<uint8_t*>(reinterpret_cast<uintptr_t>(out->written) -
+                                                    static_cast<uintptr_t>(bandWidth * region.top + region.left));
+      out->writtenStride = static_cast<ptrdiff_t>(bandWidth);
     }
     return true;
   }

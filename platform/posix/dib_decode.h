@@ -42,14 +42,15 @@ struct DecodedDib {
   Surface surface;
   uint8_t* owned = nullptr;    // decoded rows, freed by DibRelease
   uint8_t* written = nullptr;  // run-length pictures: 1 where the data set a pixel, width bytes a row (the band)
-  const uint8_t* writtenRows = nullptr;  // the mask addressed by the row's place in the whole picture
+  const uint8_t* writtenRows = nullptr;  // the mask addressed by the pixel's place in the whole picture...
+  ptrdiff_t writtenStride = 0;           // ...with this many bytes from one row to the next
 };
 
 // Prepares a DIB; the DC palette gives the colours for DIB_PAL_COLORS. wantHoles asks for the mask of a
-// run-length picture. A run-length picture is decoded only for the displayed rows [firstRow, endRow); other rows
-// must not be read. False on refusal or when memory runs out.
+// run-length picture. A run-length picture is decoded only inside `needed` (displayed, top-down coordinates;
+// null for the whole picture), and nothing outside it may be read. False on refusal or when memory runs out.
 bool DibDecode(const BITMAPINFO* info, const void* bits, UINT usage, const PALETTEENTRY* dcPalette,
-               int dcPaletteCount, bool wantHoles, DecodedDib* out, int firstRow = 0, int endRow = INT32_MAX);
+               int dcPaletteCount, bool wantHoles, DecodedDib* out, const RECT* needed = nullptr);
 
 void DibRelease(DecodedDib* dib);
 

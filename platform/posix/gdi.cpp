@@ -359,10 +359,11 @@ int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destH
   // Run-length pictures copied unscaled from the origin leave the destination alone where the data skips.
   const bool holes = sourceCopy && fromOrigin;
   DecodedDib dib;
-  if (!DibDecode(info, bits, usage, palette, paletteCount, holes, &dib, src.visrect.top, src.visrect.bottom)) return 0;
+  if (!DibDecode(info, bits, usage, palette, paletteCount, holes, &dib, &src.visrect)) return 0;
   BlitSource source;
   source.surface = &dib.surface;
   source.written = dib.writtenRows;
+  source.writtenStride = dib.writtenStride;
   Blit(*surface, dst, source, src, MakeRopData(rop, PatternPixel(*dc, *surface)), BlitOptions{});
   DibRelease(&dib);
   return lines;
