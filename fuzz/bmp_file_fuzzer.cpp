@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <unistd.h>
+
 #include "bmp_fuzz_canvas.h"
 
 namespace {
@@ -11,9 +13,10 @@ namespace {
 // bfSize sizes the block the drawing exports allocate; beyond this the input only measures the allocator.
 constexpr uint32_t kLargestBlock = 64u << 20;
 
+// One file per process, so that parallel fuzzing jobs in one folder never draw each other's inputs.
 const char* InputPath() {
   static char path[64];
-  if (path[0] == '\0') std::snprintf(path, sizeof path, "bmp-file-fuzz-%u.bmp", static_cast<unsigned>(std::rand()));
+  if (path[0] == '\0') std::snprintf(path, sizeof path, "bmp-file-fuzz-%ld.bmp", static_cast<long>(getpid()));
   return path;
 }
 
