@@ -246,7 +246,7 @@ void ObserveColorMatching(std::vector<PaletteObservation>& out) {
     for (int sourceBits : {8, 4}) {
       const int entries = 1 << sourceBits;
       std::vector<RGBQUAD> table;
-      for (int i = 0; i < entries; ++i) table.push_back(Quad(colors[static_cast<size_t>(i * 3)]));
+      for (int i = 0; i < entries; ++i) table.push_back(Quad(colors[static_cast<size_t>(i * 3) % colors.size()]));
       std::vector<uint8_t> pixels(static_cast<size_t>(StrideOf(entries, sourceBits)));
       for (int x = 0; x < entries; ++x) WriteIndex(pixels.data(), sourceBits, x, x);
       const Info info = MakeInfo(entries, -1, sourceBits, table, entries);
