@@ -65,4 +65,5 @@ write_basic_package_version_file(${CMAKE_BINARY_DIR}/Qorvel32ConfigVersion.cmake
                                  COMPATIBILITY SameMinorVersion)
 install(FILES ${CMAKE_BINARY_DIR}/Qorvel32Config.cmake ${CMAKE_BINARY_DIR}/Qorvel32ConfigVersion.cmake
         DESTINATION ${QORVEL_PACKAGE_DIR})
-install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/CHANGELOG.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/CHANGELOG.md ${PROJECT_SOURCE_DIR}/LICENSE
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
