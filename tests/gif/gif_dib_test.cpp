@@ -133,9 +133,8 @@ struct SavedState {
   }
 };
 
-// Returns whether the picture was drawn.
-bool ExpectSameRoads(const Bytes& file) {
-  const char* path = "gif_dib_test_roads.gif";
+// Returns whether the picture was drawn. Each test names its own file: CTest runs the tests side by side.
+bool ExpectSameRoads(const char* path, const Bytes& file) {
   FILE* out = fopen(path, "wb");
   if (!out) {
     ADD_FAILURE() << "cannot write " << path;
@@ -208,7 +207,7 @@ TEST(DecodeGifDibRows, SameRowsAndStateAsLoadGifDib) {
   int drawn = 0;
   for (int round = 0; round < 400; ++round) {
     SCOPED_TRACE(round);
-    drawn += ExpectSameRoads(RandomGif(random));
+    drawn += ExpectSameRoads("gif_dib_test_random.gif", RandomGif(random));
     if (HasFailure()) break;
   }
   EXPECT_GT(drawn, 250) << "too few inputs were pictures";
@@ -221,7 +220,9 @@ TEST(DecodeGifDibRows, BlockFollowsThePictureSize) {
     std::mt19937 random{uint32_t(width)};
     Bytes indices(size_t(width) * 9);
     for (uint8_t& v : indices) v = uint8_t(random() % 4);
-    EXPECT_TRUE(ExpectSameRoads(GifBuilder().Header().Screen(width, 9, kFourColors).Image(width, 9, indices, 2).Trailer().bytes));
+    EXPECT_TRUE(ExpectSameRoads(
+        "gif_dib_test_sizes.gif",
+        GifBuilder().Header().Screen(width, 9, kFourColors).Image(width, 9, indices, 2).Trailer().bytes));
     EXPECT_EQ(LastGifDrawBlock.bytes, size_t(GifDibStride(width)) * 9 + GifRasterBytes(width, 9));
   }
   ReleaseGifDrawBlock();
