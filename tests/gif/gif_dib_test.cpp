@@ -140,7 +140,7 @@ bool ExpectSameRoads(const char* path, const Bytes& file) {
     ADD_FAILURE() << "cannot write " << path;
     return false;
   }
-  fwrite(file.data(), 1, file.size(), out);
+  if (!file.empty()) fwrite(file.data(), 1, file.size(), out);
   fclose(out);
   const SavedState before;
   uint8_t* separate = LoadGifDib(path);
