@@ -1,5 +1,6 @@
 // The Win32 GDI entry points of the platform layer: argument checks as GDI makes them, then the objects and
 // the blit pipeline do the work.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -50,6 +51,30 @@ bool FillBitmapFromDib(Bitmap& bitmap, const BITMAPINFO* info, const void* bits,
     Blit(bitmap.surface, d, source, s, MakeRopData(SRCCOPY, 0), BlitOptions{});
   }
   DibRelease(&dib);
+  return true;
+}
+
+// One axis of an unscaled copy in 64 bits: where it lands, where it reads and how far, the extent positive. BitBlt
+// cuts both rectangles down to what can be drawn before the pipeline sees them, so coordinates anywhere in the int
+// range reach it as small numbers. A negative extent covers the pixels before x + 1, on both sides alike.
+struct CopySpan {
+  int64_t dest, source, extent;
+};
+
+CopySpan MakeCopySpan(int at, int sourceAt, int extent) {
+  if (extent >= 0) return CopySpan{at, sourceAt, extent};
+  return CopySpan{int64_t{at} + extent + 1, int64_t{sourceAt} + extent + 1, -int64_t{extent}};
+}
+
+// Keeps the part of a span whose destination (or source) lies in [low, high); false when none of it does.
+bool NarrowCopySpan(CopySpan& span, bool bySource, int64_t low, int64_t high) {
+  const int64_t start = bySource ? span.source : span.dest;
+  const int64_t from = std::max(start, low);
+  const int64_t to = std::min(start + span.extent, high);
+  if (from >= to) return false;
+  span.dest += from - start;
+  span.source += from - start;
+  span.extent = to - from;
   return true;
 }
 
@@ -374,14 +399,27 @@ BOOL WINAPI BitBlt(HDC hdc, int x, int y, int width, int height, HDC sourceDc, i
   DiagTrace("BitBlt", {Arg(hdc), x, y, width, height, Arg(sourceDc), xSrc, ySrc, static_cast<int64_t>(rop)});
   Dc* dc = DcFromHandle(hdc);
   if (!dc) return FALSE;
-  for (int value : {x, y, width, height, xSrc, ySrc}) {
-    if (!Reasonable(value)) return FALSE;
-  }
   const bool usesSource = RopUsesSource(rop);
   Dc* from = usesSource ? DcFromHandle(sourceDc) : nullptr;
   if (usesSource && !from) return FALSE;
   const Surface* surface = DcSurface(*dc);
   if (!surface) return TRUE;
+  const RECT visible = DcVisibleRect(*dc);
+  CopySpan across = MakeCopySpan(x, xSrc, width), down = MakeCopySpan(y, ySrc, height);
+  if (!NarrowCopySpan(across, false, visible.left, visible.right) ||
+      !NarrowCopySpan(down, false, visible.top, visible.bottom))
+    return TRUE;
+  const Bitmap* fromBitmap = usesSource ? DcBitmap(*from) : nullptr;
+  if (usesSource && (!fromBitmap || !NarrowCopySpan(across, true, 0, fromBitmap->surface.width) ||
+                     !NarrowCopySpan(down, true, 0, fromBitmap->surface.height)))
+    return TRUE;
+  // Everything left lies inside the two bitmaps.
+  x = static_cast<int>(across.dest);
+  y = static_cast<int>(down.dest);
+  xSrc = static_cast<int>(across.source);
+  ySrc = static_cast<int>(down.source);
+  width = static_cast<int>(across.extent);
+  height = static_cast<int>(down.extent);
 
   BlitCoords dst, src;
   dst.x = x;
@@ -390,15 +428,13 @@ BOOL WINAPI BitBlt(HDC hdc, int x, int y, int width, int height, HDC sourceDc, i
   dst.height = src.height = height;
   src.x = xSrc;
   src.y = ySrc;
-  if (!IntersectRects(&dst.visrect, BoundingRect(x, y, width, height), DcVisibleRect(*dc))) return TRUE;
+  if (!IntersectRects(&dst.visrect, BoundingRect(x, y, width, height), visible)) return TRUE;
 
   Surface sourceSurface;
   std::vector<uint8_t> copy;
   BlitOptions options;
   BlitSource source;
   if (usesSource) {
-    const Bitmap* fromBitmap = DcBitmap(*from);
-    if (!fromBitmap) return TRUE;
     sourceSurface = fromBitmap->surface;
     if (!IntersectRects(&src.visrect, BoundingRect(xSrc, ySrc, width, height),
                         RECT{0, 0, sourceSurface.width, sourceSurface.height}))

@@ -49,10 +49,12 @@ int WINAPI FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
   if (rect->right <= rect->left || rect->bottom <= rect->top) return 1;
   BlitCoords d, s;
   if (!IntersectRects(&d.visrect, *rect, DcVisibleRect(*dc))) return 1;
-  d.x = s.x = rect->left;
-  d.y = s.y = rect->top;
-  d.width = s.width = rect->right - rect->left;
-  d.height = s.height = rect->bottom - rect->top;
+  // A solid fill depends only on what is visible, so it is drawn as that part alone: the caller's rectangle may
+  // span more than an int can count.
+  d.x = s.x = d.visrect.left;
+  d.y = s.y = d.visrect.top;
+  d.width = s.width = d.visrect.right - d.visrect.left;
+  d.height = s.height = d.visrect.bottom - d.visrect.top;
   s.visrect = d.visrect;
   const uint32_t pattern = surface->ops->fromRgb(*surface, ColorRefToRgb(fill->color));
   Blit(*surface, d, BlitSource{}, s, MakeRopData(PATCOPY, pattern), BlitOptions{});
