@@ -16,23 +16,27 @@ int64_t Arg(const void* pointer) { return static_cast<int64_t>(reinterpret_cast<
 
 extern "C" {
 
-HDC WINAPI GetDC(HWND window) {
+HDC WINAPI GetDC(HWND window) try {
   std::lock_guard<std::recursive_mutex> lock(GdiMutex());
   DiagTrace("GetDC", {Arg(window)});
   if (window) return nullptr;  // there are no windows here, only the screen
   return DcCreate(true);
+} catch (...) {
+  return nullptr;
 }
 
-int WINAPI ReleaseDC(HWND window, HDC hdc) {
+int WINAPI ReleaseDC(HWND window, HDC hdc) try {
   std::lock_guard<std::recursive_mutex> lock(GdiMutex());
   DiagTrace("ReleaseDC", {Arg(window), Arg(hdc)});
   Dc* dc = DcFromHandle(hdc);
   if (!dc || !dc->screen) return 0;
   DcDestroy(hdc);
   return 1;
+} catch (...) {
+  return 0;
 }
 
-int WINAPI FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
+int WINAPI FillRect(HDC hdc, const RECT* rect, HBRUSH brush) try {
   std::lock_guard<std::recursive_mutex> lock(GdiMutex());
   if (rect) {
     DiagTrace("FillRect", {Arg(hdc), Arg(rect), Arg(brush), rect->left, rect->top, rect->right, rect->bottom});
@@ -59,6 +63,8 @@ int WINAPI FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
   const uint32_t pattern = surface->ops->fromRgb(*surface, ColorRefToRgb(fill->color));
   Blit(*surface, d, BlitSource{}, s, MakeRopData(PATCOPY, pattern), BlitOptions{});
   return 1;
+} catch (...) {
+  return 0;
 }
 
 }  // extern "C"
