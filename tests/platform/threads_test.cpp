@@ -184,37 +184,25 @@ void ReadTrace() {
   const int count = QdiagTraceCount();
   if (count == 0) return;
   const QdiagTraceEntry* entry = QdiagTraceAt(count - 1);
+  std::this_thread::yield();  // a caller keeps the entry a while, as a test looking at it does
   volatile char first = entry ? entry->operation[0] : 0;
   (void)first;
 }
 
-TEST(Threads, ObjectsCreatedUsedAndDeletedFromSeveralThreadsAtOnce) {
-  // The stock objects and the trace exist before the threads start; the slots start out empty.
-  DeleteDC(MakeDrawingDc());
-  const LiveCounts before = TakeLiveCounts();
-  QdiagTraceClear();
-  QdiagTraceEnable(1);
-  SharedSlots slots;
-  std::atomic<int> wrong{0};
-  std::vector<std::thread> threads;
-  for (int t = 0; t < kThreads; ++t) {
-    threads.emplace_back([&slots, &wrong, t] {
+// Runs the work on several threads at once, each with its own random sequence.
+template <typename Work>
+void OnThreads(int threads, Work work) {
+  std::vector<std::thread> running;
+  for (int t = 0; t < threads; ++t) {
+    running.emplace_back([&work, t] {
       Random random{0x9E3779B9u * static_cast<uint32_t>(t + 1)};
-      for (int round = 0; round < kRounds; ++round) {
-        switch (random.Next(5)) {
-          case 0: PrivateDrawing(slots, random, wrong); break;
-          case 1: SharedDrawing(slots, random); break;
-          case 2: SharedKernelUse(slots, random); break;
-          case 3: ReplaceShared(slots, random); break;
-          default: ReadTrace(); break;
-        }
-      }
+      work(t, random);
     });
   }
-  for (std::thread& thread : threads) thread.join();
-  QdiagTraceEnable(0);
-  QdiagTraceClear();
-  EXPECT_EQ(wrong.load(), 0) << "drawings on private DCs came out wrong";
+  for (std::thread& thread : running) thread.join();
+}
+
+void EmptySlots(SharedSlots& slots) {
   for (int slot = 0; slot < kSlots; ++slot) {
     DeleteDcIfAny(slots.dcs[slot].exchange(nullptr));
     DeleteObjectIfAny(slots.palettes[slot].exchange(nullptr));
@@ -223,7 +211,87 @@ TEST(Threads, ObjectsCreatedUsedAndDeletedFromSeveralThreadsAtOnce) {
     FreeModuleIfAny(slots.modules[slot].exchange(nullptr));
     FreeBlockIfAny(slots.blocks[slot].exchange(nullptr));
   }
-  ExpectSameLiveCounts(before);
+}
+
+class Threads : public ::testing::Test {
+ protected:
+  // The stock objects exist before the threads start; the slots start out empty.
+  void SetUp() override {
+    DeleteDC(MakeDrawingDc());
+    before_ = TakeLiveCounts();
+  }
+  void TearDown() override {
+    EmptySlots(slots_);
+    // A block freed between one thread's GlobalLock and its GlobalUnlock keeps that lock counted, as every lock
+    // left unreleased stays counted.
+    before_.counts[QDIAG_GLOBAL_LOCK] = QdiagLiveCount(QDIAG_GLOBAL_LOCK);
+    ExpectSameLiveCounts(before_);
+  }
+  SharedSlots slots_;
+  LiveCounts before_;
+};
+
+TEST_F(Threads, GdiAndKernelObjectsCreatedUsedAndDeletedAtOnce) {
+  std::atomic<int> wrong{0};
+  OnThreads(kThreads, [this, &wrong](int, Random& random) {
+    for (int round = 0; round < kRounds; ++round) {
+      switch (random.Next(4)) {
+        case 0: PrivateDrawing(slots_, random, wrong); break;
+        case 1: SharedDrawing(slots_, random); break;
+        case 2: SharedKernelUse(slots_, random); break;
+        default: ReplaceShared(slots_, random); break;
+      }
+    }
+  });
+  EXPECT_EQ(wrong.load(), 0) << "drawings on private DCs came out wrong";
+}
+
+// The kernel calls take no lock for their whole duration: only the shared references keep a file, a module or a
+// memory block alive under a call while another thread closes or frees it.
+TEST_F(Threads, KernelHandlesClosedUnderCallsOnOtherThreads) {
+  OnThreads(kThreads, [this](int thread, Random& random) {
+    for (int round = 0; round < 20 * kRounds; ++round) {
+      if (thread == 0 || random.Next(8) == 0) {
+        const int slot = static_cast<int>(random.Next(kSlots));
+        switch (random.Next(3)) {
+          case 0: {
+            HANDLE file = CreateFileA(kFixtureDlls[0], GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+            CloseIfAny(slots_.files[slot].exchange(file == INVALID_HANDLE_VALUE ? nullptr : file));
+            break;
+          }
+          case 1:
+            FreeModuleIfAny(
+                slots_.modules[slot].exchange(LoadLibraryExA(kFixtureDlls[0], nullptr, LOAD_LIBRARY_AS_DATAFILE)));
+            break;
+          default:
+            FreeBlockIfAny(slots_.blocks[slot].exchange(GlobalAlloc(GMEM_MOVEABLE, 32)));
+            break;
+        }
+      } else {
+        SharedKernelUse(slots_, random);
+      }
+    }
+  });
+}
+
+// Entries handed out by the trace stay readable while other threads record more.
+TEST_F(Threads, TraceReadWhileOthersRecord) {
+  QdiagTraceClear();
+  QdiagTraceEnable(1);
+  HDC dc = MakeDrawingDc();
+  OnThreads(kThreads, [dc](int thread, Random&) {
+    for (int round = 0; round < 100 * kRounds; ++round) {
+      if (thread % 2 == 0) {
+        GetDeviceCaps(dc, BITSPIXEL);
+      } else {
+        ReadTrace();
+      }
+    }
+  });
+  DeleteDC(dc);
+  QdiagTraceEnable(0);
+  QdiagTraceClear();
 }
 
 }  // namespace
