@@ -87,6 +87,8 @@ HBITMAP CompatibleBitmap(const Dc& dc, int width, int height) {
 
 }  // namespace
 
+// Each entry point ends in a catch-all that answers with its failure result: whatever its work throws (memory
+// running out inside a container) never reaches a caller, which may be written in C.
 extern "C" {
 
 HDC WINAPI CreateCompatibleDC(HDC hdc) try {

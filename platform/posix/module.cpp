@@ -103,6 +103,8 @@ const FoundResource* FoundOf(Module& module, HRSRC resource) {
 
 }  // namespace
 
+// Each entry point ends in a catch-all that answers with its failure result: whatever its work throws (memory
+// running out inside a container) never reaches a caller, which may be written in C.
 extern "C" {
 
 // Every load is a load as a data file: no module code is ever run here, and the resources are read from the file

@@ -14,6 +14,8 @@ int64_t Arg(const void* pointer) { return static_cast<int64_t>(reinterpret_cast<
 
 }  // namespace
 
+// Each entry point ends in a catch-all that answers with its failure result: whatever its work throws (memory
+// running out inside a container) never reaches a caller, which may be written in C.
 extern "C" {
 
 HDC WINAPI GetDC(HWND window) try {
