@@ -1,5 +1,8 @@
 // Memory blocks of the global, local and process heaps: GlobalAlloc, GlobalLock, GlobalHandle, GlobalUnlock,
 // GlobalFree, LocalAlloc, LocalFree, GetProcessHeap, HeapAlloc and HeapFree.
+#include <sys/mman.h>
+
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
@@ -21,6 +24,7 @@ constexpr SIZE_T kMaxBlockBytes = 0x7FFFFFFF;
 // Shared by the tables that know it and the calls that use it; its data goes with the last of them.
 struct Block {
   void* data = nullptr;
+  size_t mappedBytes = 0;         // nonzero for a block that is a mapping of its own (LargeBlockData)
   QdiagKind kind = QDIAG_GLOBAL;  // QDIAG_GLOBAL, QDIAG_LOCAL or QDIAG_HEAP: which heap's functions own it
   bool moveable = false;
   int locks = 0;                  // guarded by the blocks' mutex
@@ -29,7 +33,13 @@ struct Block {
   Block() = default;
   Block(const Block&) = delete;
   Block& operator=(const Block&) = delete;
-  ~Block() { std::free(data); }
+  ~Block() {
+    if (mappedBytes != 0) {
+      munmap(data, mappedBytes);
+    } else {
+      std::free(data);
+    }
+  }
 };
 
 struct Blocks {
@@ -44,6 +54,37 @@ Blocks& AllBlocks() {
 
 // The one heap GetProcessHeap names.
 int processHeap;
+
+// Blocks from this size on are mappings of their own, on 2 MiB boundaries and marked for huge pages: a whole
+// picture read into a fresh block then costs one fault per 2 MiB instead of one per 4 KiB page, and freeing it
+// unmaps a few entries instead of thousands. Smaller blocks come from the C heap.
+constexpr size_t kLargeBlockBytes = size_t(4) << 20;
+constexpr size_t kHugePageBytes = size_t(2) << 20;
+
+// A fresh mapping of at least bytes, already zero as every fresh mapping is; null when there is none. The
+// mapping is taken one huge page larger and trimmed to a huge-page boundary at its start.
+void* LargeBlockData(size_t bytes, size_t* mappedBytes) {
+  const size_t rounded = (bytes + kHugePageBytes - 1) & ~(kHugePageBytes - 1);
+  void* mapping = mmap(nullptr, rounded + kHugePageBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapping == MAP_FAILED) return nullptr;
+  const uintptr_t start = reinterpret_cast<uintptr_t>(mapping);
+  const uintptr_t aligned = (start + kHugePageBytes - 1) & ~uintptr_t(kHugePageBytes - 1);
+  if (aligned > start) munmap(mapping, aligned - start);
+  if (aligned + rounded < start + rounded + kHugePageBytes)
+    munmap(reinterpret_cast<void*>(aligned + rounded), start + rounded + kHugePageBytes - (aligned + rounded));
+  void* data = reinterpret_cast<void*>(aligned);
+#ifdef MADV_HUGEPAGE
+  madvise(data, rounded, MADV_HUGEPAGE);  // advice only: without huge pages the block works all the same
+#endif
+  *mappedBytes = rounded;
+  return data;
+}
+
+void* BlockData(size_t bytes, bool zero, size_t* mappedBytes) {
+  *mappedBytes = 0;
+  if (bytes >= kLargeBlockBytes) return LargeBlockData(bytes, mappedBytes);
+  return zero ? std::calloc(1, bytes) : std::malloc(bytes);
+}
 
 // Enters a block in the table of data pointers; false when memory runs out.
 bool Enter(const std::shared_ptr<Block>& block) {
@@ -66,7 +107,7 @@ void* Allocate(QdiagKind kind, bool moveable, bool zero, SIZE_T bytes) {
   block->moveable = moveable;
   if (!moveable || bytes != 0) {
     size_t size = bytes != 0 ? bytes : 1;  // a fixed block of no bytes is still a distinct pointer
-    block->data = zero ? std::calloc(1, size) : std::malloc(size);
+    block->data = BlockData(size, zero, &block->mappedBytes);
     if (block->data == nullptr) return nullptr;
   }
   if (!qp::DiagAcquire(kind)) return nullptr;
