@@ -84,6 +84,19 @@ void Grids(Recorder& r) {
   for (int ys : kOriginsY)
     for (int hs : kSizesY)
       for (int h : {-kH, -1, 1, kH, 2 * kH}) r.Add("tyo", Stretch("t32", SRCPAINT, kAt, kAt, 3, h, 0, ys, 3, hs));
+  // Equal negative sizes, copied or stretched on the other axis, from pictures stored either way.
+  const struct {
+    int w, xs, ws;
+  } acrosses[] = {{3, 0, 3}, {6, 0, 3}, {-3, 4, -3}};
+  for (const char* picture : {"b32", "t32"})
+    for (DWORD rop : {SRCCOPY, SRCPAINT})
+      for (int ys : {-1, 0, 1, kH - 1, kH, kH + 1})
+        for (int hs : {-3, -1})
+          for (const auto& a : acrosses) r.Add("neg", Stretch(picture, rop, kAt, kAt, a.w, hs, a.xs, ys, a.ws, hs));
+  for (const char* picture : {"b32", "t32"})
+    for (DWORD rop : {SRCCOPY, SRCPAINT})
+      for (int xs : {-1, 0, 1, kW - 1, kW})
+        for (int ws : {-3, -1}) r.Add("neg", Stretch(picture, rop, kAt, kAt, ws, 2, xs, 1, ws, 2));
   // Both axes at once.
   for (const char* picture : {"b32", "t32"})
     for (int xs : {-1, 0, kW - 1})
