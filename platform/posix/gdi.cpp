@@ -9,11 +9,11 @@
 #include "dc.h"
 #include "diagnostics.h"
 #include "dib_decode.h"
-#include "stretch_source.h"
 #include "gdi_objects.h"
 #include "handles.h"
 #include "palette.h"
 #include "region.h"
+#include "stretch_source.h"
 
 using namespace qp;
 
@@ -343,7 +343,8 @@ int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destH
   if (!DibDecode(info, bits, usage, palette, paletteCount, plan.keepHoles, &dib, &src.visrect)) return 0;
   BlitSource source;
   source.surface = &dib.surface;
-  source.written = dib.writtenRows;
+  source.written = dib.written;
+  source.writtenOrigin = dib.writtenOrigin;
   source.writtenStride = dib.writtenStride;
   Blit(*surface, dst, source, src, MakeRopData(rop, PatternPixel(*dc, *surface)), BlitOptions{});
   DibRelease(&dib);
