@@ -157,4 +157,25 @@ TEST(AllocationFaults, ExistingObjectsStayUsable) {
   EXPECT_TRUE(DeleteDC(dc));
 }
 
+// A drawing whose working memory runs out fails as a whole, the exception kept inside the entry point, and
+// leaves the pixels as they were.
+TEST(AllocationFaults, DrawingWithoutItsWorkingMemoryFails) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  const BITMAPINFO info = Header32(2, 1);
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  ASSERT_NE(bitmap, nullptr);
+  HGDIOBJ previous = SelectObject(dc, bitmap);
+  SetPixel(dc, 0, 0, RGB(1, 2, 3));
+  QdiagFailAllocation(1);
+  EXPECT_FALSE(BitBlt(dc, 1, 0, 1, 1, dc, 0, 0, SRCCOPY)) << "a copy within one bitmap reads from a snapshot";
+  QdiagClearFaults();
+  EXPECT_EQ(GetPixel(dc, 1, 0), RGB(0, 0, 0));
+  EXPECT_TRUE(BitBlt(dc, 1, 0, 1, 1, dc, 0, 0, SRCCOPY));
+  EXPECT_EQ(GetPixel(dc, 1, 0), RGB(1, 2, 3));
+  SelectObject(dc, previous);
+  EXPECT_TRUE(DeleteObject(bitmap));
+  EXPECT_TRUE(DeleteDC(dc));
+}
+
 }  // namespace
