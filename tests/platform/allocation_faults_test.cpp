@@ -2,9 +2,9 @@
 // creates an object fails with its documented failure result, lets no exception out and leaves nothing acquired.
 #include <gtest/gtest.h>
 
-#include <cstring>
 
 #include "kernel/kernel_files.h"
+#include "platform/bitmap_info.h"
 #include "qorvel_diagnostics.h"
 #include "support/live_counts.h"
 
@@ -26,18 +26,6 @@ struct Case {
   void (*prepare)(Held*) = nullptr;  // what the call needs first, made without injected failures
   void (*finish)(Held*) = nullptr;
 };
-
-BITMAPINFO Header32(int width, int height) {
-  BITMAPINFO info;
-  std::memset(&info, 0, sizeof info);
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  return info;
-}
 
 bool Made(HGDIOBJ object, Held* held) {
   held->object = object;
