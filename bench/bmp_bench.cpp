@@ -187,7 +187,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "QBMP_DrawFile32 and the floor differ: nothing timed\n");
     return 1;
   }
-  benchmark::Initialize(&argc, argv);
+  std::vector<char*> arguments = WithRepetitions(argc, argv, 3);
+  int count = static_cast<int>(arguments.size());
+  benchmark::Initialize(&count, arguments.data());
   TimingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   // The drawing time over the floor, for each depth.
