@@ -104,8 +104,12 @@ class RowWriter {
         std::memset(out, record.value, n);
         return;
       }
-      // Two indices taking turns, the high nibble first.
+      // Two indices taking turns, the high nibble first (a run of one colour repeats it in both).
       const uint8_t even = record.value >> 4, odd = record.value & 0x0F;
+      if (even == odd) {
+        std::memset(out, even, n);
+        return;
+      }
       for (size_t k = 0; k < n; ++k) out[k] = ((skip + k) & 1) ? odd : even;
       return;
     }
@@ -114,10 +118,15 @@ class RowWriter {
       std::memcpy(out, in + skip, n);
       return;
     }
-    for (size_t k = 0; k < n; ++k) {
-      const size_t i = static_cast<size_t>(skip) + k;
-      out[k] = static_cast<uint8_t>((i & 1) ? in[i / 2] & 0x0F : in[i / 2] >> 4);
+    // Whole bytes of two indices after an odd start.
+    size_t k = 0, i = static_cast<size_t>(skip);
+    if (i & 1) out[k++] = in[i++ / 2] & 0x0F;
+    for (; k + 2 <= n; k += 2, i += 2) {
+      const uint8_t pair = in[i / 2];
+      out[k] = pair >> 4;
+      out[k + 1] = pair & 0x0F;
     }
+    if (k < n) out[k] = in[i / 2] >> 4;
   }
 
  private:
