@@ -9,4 +9,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(QORVEL_WINEPREFIX "$ENV{HOME}/.cache/qorvel/${QORVEL_WINE_PREFIX_NAME}" CACHE PATH "Wine prefix for the tests")
-set(CMAKE_CROSSCOMPILING_EMULATOR env WINEARCH=${QORVEL_WINE_ARCH} WINEPREFIX=${QORVEL_WINEPREFIX} WINEDEBUG=-all wine)
+# Test programs run under Wine through scripts/wine-test, which tells a failed test from a process that died
+# on its way out after every test passed.
+set(CMAKE_CROSSCOMPILING_EMULATOR env WINEARCH=${QORVEL_WINE_ARCH} WINEPREFIX=${QORVEL_WINEPREFIX} WINEDEBUG=-all
+    ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-test)

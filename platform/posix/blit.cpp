@@ -234,14 +234,13 @@ bool HasSsse3() {
 // Unscaled copies into a 32-bit surface: the paths that must run near memory speed.
 bool FastCopyRow32(const Surface& dst, const Surface& src, SourceConverter& converter, int dx, int dy, int sx,
                    int sy, int n) {
-  uint32_t* out = reinterpret_cast<uint32_t*>(dst.Row(dy)) + dx;
-  const uint8_t* in = src.Row(sy);
+  uint32_t* out = reinterpret_cast<uint32_t*>(dst.At(dy, 4 * static_cast<ptrdiff_t>(dx)));
   if (converter.rawCopy()) {
-    std::memcpy(out, in + 4 * static_cast<ptrdiff_t>(sx), 4 * static_cast<size_t>(n));
+    std::memcpy(out, src.At(sy, 4 * static_cast<ptrdiff_t>(sx)), 4 * static_cast<size_t>(n));
     return true;
   }
   if (src.bitCount == 24) {
-    const uint8_t* p = in + 3 * static_cast<ptrdiff_t>(sx);
+    const uint8_t* p = src.At(sy, 3 * static_cast<ptrdiff_t>(sx));
     int i = 0;
 #ifdef QORVEL_BLIT_SSSE3
     if (HasSsse3()) {
@@ -265,7 +264,7 @@ bool FastCopyRow32(const Surface& dst, const Surface& src, SourceConverter& conv
   }
   if (src.bitCount == 8) {
     const uint32_t* table = converter.table();
-    const uint8_t* p = in + sx;
+    const uint8_t* p = src.At(sy, sx);
     for (int i = 0; i < n; ++i) out[i] = table[p[i]];
     return true;
   }
@@ -302,7 +301,8 @@ void Blit(const Surface& dst, const BlitCoords& d, const BlitSource& source, con
       if (fast32 && FastCopyRow32(dst, *src, converter, vis.left, y, sx, sy, n)) continue;
       converter.Convert(sx, sy, n, values.data());
       const uint8_t* written =
-          source.written ? source.written + (static_cast<ptrdiff_t>(sy) * source.writtenStride + sx) : nullptr;
+          source.written ? source.written + (source.writtenOrigin + static_cast<ptrdiff_t>(sy) * source.writtenStride + sx)
+                         : nullptr;
       PutRow(dst, vis.left, y, n, values.data(), written, rop, scratch.data());
     }
     return;

@@ -44,10 +44,11 @@ bool RopUsesSource(uint32_t rop);
 
 struct BlitSource {
   const Surface* surface = nullptr;
-  // Optional: one byte per pixel (rows top-down, writtenStride bytes apart), 0 where the source has no pixel and
-  // the destination is left as it is (the holes of a run-length picture). Honoured by unscaled blits, the only
-  // ones for which GDI keeps the holes.
+  // Optional: one byte per pixel, 0 where the source has no pixel and the destination is left as it is (the holes
+  // of a run-length picture); the byte of source pixel (x, y) is at written + writtenOrigin + y x writtenStride + x.
+  // Honoured by unscaled blits, the only ones for which GDI keeps the holes.
   const uint8_t* written = nullptr;
+  ptrdiff_t writtenOrigin = 0;
   ptrdiff_t writtenStride = 0;
 };
 

@@ -180,14 +180,12 @@ bool DibDecode(const BITMAPINFO* info, const void* bits, UINT usage, const PALET
     DecodeRle(static_cast<const uint8_t*>(bits), header.sizeImage, header, region, out->owned,
               static_cast<ptrdiff_t>(rowStride), out->written, static_cast<ptrdiff_t>(bandWidth));
     // The surface and the mask address pixels by their place in the whole picture; only the region is backed by
-    // memory, and only the region is read. (Integer arithmetic: no pointer outside the memory is ever formed.)
+    // memory, and only the region is read. The offsets from the band's first byte are kept as integers.
     SurfaceAttach(surface, out->owned, false);
     surface.stride = static_cast<ptrdiff_t>(rowStride);
-    surface.top = reinterpret_cast<uint8_t*>(reinterpret_cast<uintptr_t>(out->owned) -
-                                             static_cast<uintptr_t>(rowStride * region.top + region.left));
+    surface.topOffset = -static_cast<ptrdiff_t>(rowStride * region.top + region.left);
     if (out->written) {
-      out->writtenRows = reinterpret_cast<uint8_t*>(reinterpret_cast<uintptr_t>(out->written) -
-                                                    static_cast<uintptr_t>(bandWidth * region.top + region.left));
+      out->writtenOrigin = -static_cast<ptrdiff_t>(bandWidth * region.top + region.left);
       out->writtenStride = static_cast<ptrdiff_t>(bandWidth);
     }
     return true;
@@ -203,7 +201,6 @@ void DibRelease(DecodedDib* dib) {
   std::free(dib->written);
   dib->owned = nullptr;
   dib->written = nullptr;
-  dib->writtenRows = nullptr;
 }
 
 }  // namespace qp

@@ -42,8 +42,8 @@ struct DecodedDib {
   Surface surface;
   uint8_t* owned = nullptr;    // decoded rows, freed by DibRelease
   uint8_t* written = nullptr;  // run-length pictures: 1 where the data set a pixel, width bytes a row (the band)
-  const uint8_t* writtenRows = nullptr;  // the mask addressed by the pixel's place in the whole picture...
-  ptrdiff_t writtenStride = 0;           // ...with this many bytes from one row to the next
+  ptrdiff_t writtenOrigin = 0; // the mask byte of pixel (x, y) of the whole picture is at written + writtenOrigin +
+  ptrdiff_t writtenStride = 0; // y x writtenStride + x
 };
 
 // Prepares a DIB; the DC palette gives the colours for DIB_PAL_COLORS. wantHoles asks for the mask of a

@@ -365,7 +365,8 @@ int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destH
   if (!DibDecode(info, bits, usage, palette, paletteCount, holes, &dib, &src.visrect)) return 0;
   BlitSource source;
   source.surface = &dib.surface;
-  source.written = dib.writtenRows;
+  source.written = dib.written;
+  source.writtenOrigin = dib.writtenOrigin;
   source.writtenStride = dib.writtenStride;
   Blit(*surface, dst, source, src, MakeRopData(rop, PatternPixel(*dc, *surface)), BlitOptions{});
   DibRelease(&dib);

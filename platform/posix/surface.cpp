@@ -58,13 +58,9 @@ bool SurfaceSetup(Surface& surface, const uint32_t* masks) {
 
 void SurfaceAttach(Surface& surface, uint8_t* bits, bool bottomUp) {
   const ptrdiff_t stride = static_cast<ptrdiff_t>(DibStride(surface.width, surface.bitCount));
-  if (bottomUp) {
-    surface.top = bits + stride * (surface.height - 1);
-    surface.stride = -stride;
-  } else {
-    surface.top = bits;
-    surface.stride = stride;
-  }
+  surface.bits = bits;
+  surface.topOffset = bottomUp ? stride * (surface.height - 1) : 0;
+  surface.stride = bottomUp ? -stride : stride;
 }
 
 uint32_t NearestColorIndex(const RGBQUAD* colors, int count, uint32_t rgb) {

@@ -1,5 +1,5 @@
-// Pixels of one bitmap: format, size, a pointer to the top row and a signed stride, and the colour table, with
-// the per-format row routines chosen once when the surface is set up.
+// Pixels of one bitmap: format, size, the pixel memory with the offset of the top row and a signed stride, and the
+// colour table, with the per-format row routines chosen once when the surface is set up.
 #pragma once
 
 #include <cstddef>
@@ -30,8 +30,9 @@ struct Surface {
   int width = 0;
   int height = 0;       // always positive; rows run from top (y = 0) to bottom
   int bitCount = 0;     // 1, 4, 8, 16, 24 or 32
-  uint8_t* top = nullptr;  // first byte of the row displayed at the top
-  ptrdiff_t stride = 0;    // bytes from one displayed row to the next (negative for bottom-up storage)
+  uint8_t* bits = nullptr;  // the pixel memory, at its lowest address
+  ptrdiff_t topOffset = 0;  // bytes from bits to the first byte of the row displayed at the top (see At)
+  ptrdiff_t stride = 0;     // bytes from one displayed row to the next (negative for bottom-up storage)
   uint32_t masks[3] = {};  // red, green, blue masks for 16 and 32 bits per pixel
   int shifts[3] = {};      // position of the lowest set bit of each mask
   int lengths[3] = {};     // number of set bits of each mask (at most 8 used)
@@ -40,7 +41,10 @@ struct Surface {
   bool standard32 = false; // 32 bits with the masks 0xFF0000, 0xFF00, 0xFF: the fast paths' format
   const FormatOps* ops = nullptr;
 
-  uint8_t* Row(int y) const { return top + static_cast<ptrdiff_t>(y) * stride; }
+  // Address of byte `offset` of displayed row y. The offset from bits is summed as an integer first, so that
+  // the only address ever formed is that of a byte in the memory: a bottom-up row start, or the start of a
+  // row of which only a part is backed (a decoded band), never becomes a pointer of its own.
+  uint8_t* At(int y, ptrdiff_t offset) const { return bits + (topOffset + static_cast<ptrdiff_t>(y) * stride + offset); }
 };
 
 // Bytes in one stored row of width pixels at bitCount bits, padded to 4 bytes; 0 when it does not fit 31 bits.

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/files.h"
+
 struct CorpusFile {
   const char* name;
   bool hasLocalTable;
@@ -22,16 +24,6 @@ inline const std::vector<CorpusFile>& CorpusFiles() {
       {"im_two_frames", false},     {"gb_local_interlaced", true},
   };
   return files;
-}
-
-inline std::vector<uint8_t> ReadWholeFile(const std::string& path) {
-  std::vector<uint8_t> bytes;
-  FILE* file = fopen(path.c_str(), "rb");
-  if (!file) return bytes;
-  uint8_t chunk[4096];
-  for (size_t n; (n = fread(chunk, 1, sizeof chunk, file)) > 0;) bytes.insert(bytes.end(), chunk, chunk + n);
-  fclose(file);
-  return bytes;
 }
 
 inline std::string CorpusPath(const CorpusFile& file, const char* extension) {

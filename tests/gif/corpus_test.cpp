@@ -2,6 +2,7 @@
 // prefix of a corpus file gives a defined result, and the inputs that fuzzing found decode safely.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -10,6 +11,9 @@
 #include "corpus_files.h"
 #include "decoded_gif.h"
 #include "gif/gif_reader.h"
+#include "gif/gif_state.h"
+#include "support/files.h"
+#include "support/kept_inputs.h"
 
 namespace {
 
@@ -53,16 +57,29 @@ TEST(GifCorpus, EveryPrefixGivesADefinedResult) {
   }
 }
 
-TEST(GifRegress, FuzzFindingsDecodeSafely) {
-  // Each file under tests/regress/gif once broke the decoder; all that matters is a defined result.
-  for (const auto& entry : std::filesystem::directory_iterator("gif_regress")) {
-    const std::string name = entry.path().string();
-    SCOPED_TRACE(name);
-    const std::vector<uint8_t> bytes = ReadWholeFile(name);
-    const DecodedGif r = DecodeGifBytes(bytes);
-    if (r.ok) {
-      EXPECT_EQ(r.rgb.size(), size_t(r.width) * size_t(r.height) * 3);
+// What decoding a file gives: "refused", or the size and a checksum (FNV-1a) of its RGB pixels.
+std::string DescribeDecoding(const std::vector<uint8_t>& bytes) {
+  const DecodedGif r = DecodeGifBytes(bytes);
+  if (!r.ok) return "refused";
+  uint32_t hash = 2166136261u;
+  for (uint8_t byte : r.rgb) hash = (hash ^ byte) * 16777619u;
+  char text[64];
+  std::snprintf(text, sizeof text, "decodes %dx%d, pixels %08x", r.width, r.height, unsigned(hash));
+  return text;
+}
+
+TEST(GifRegress, KeptInputsGiveTheirExpectedOutcomes) {
+  // Each file under tests/regress/gif once broke the decoder or aims at a place where decoders break. A file
+  // without a colour table of its own takes the global one as it stands, so each starts from one in which every
+  // index has a colour of its own.
+  for (const KeptInput& input : ReadKeptInputs("gif_regress")) {
+    SCOPED_TRACE(input.name);
+    for (int i = 0; i < 256; ++i) {
+      globalColorTable.red[i] = uint8_t(i);
+      globalColorTable.green[i] = uint8_t(i * 3);
+      globalColorTable.blue[i] = uint8_t(~i);
     }
+    EXPECT_EQ(DescribeDecoding(ReadWholeFile(input.path)), input.expected);
   }
 }
 

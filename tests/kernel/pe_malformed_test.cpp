@@ -9,6 +9,8 @@
 #include "kernel_files.h"
 #include "pe_builder.h"
 #include "pe_resources.h"
+#include "support/files.h"
+#include "support/kept_inputs.h"
 #include "support/live_counts.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
@@ -287,18 +289,47 @@ TEST(MalformedPe, SharedDirectoriesThatMultiplyAreRefused) {
   EXPECT_TRUE(Opens(bytes));
 }
 
-// The inputs under tests/regress/pe, each once found by the fuzzer, and the fuzzer's seeds (the fixture DLLs) run
-// through its checks.
-TEST(MalformedPe, RegressionInputsRunCleanly) {
-  std::vector<std::string> inputs(std::begin(kFixtureDlls), std::end(kFixtureDlls));
-  for (const auto& entry : std::filesystem::directory_iterator(QORVEL_PE_REGRESS_DIR)) {
-    if (entry.is_regular_file() && entry.path().extension() != ".md") inputs.push_back(entry.path().string());
+// What the reader makes of a file: "refused", or "opens" and what a few lookups find (type/name, then the size
+// and file offset of the data), so that a kept input pins down more than the absence of a crash.
+std::string DescribeOpening(const std::vector<uint8_t>& bytes) {
+  std::vector<uint8_t> exact(bytes);
+  exact.shrink_to_fit();
+  qp::PeImage image;
+  if (!qp::PeOpen(exact.data(), exact.size(), &image)) return "refused";
+  struct Lookup {
+    const char* label;
+    qp::PeResourceKey type, name;
+  };
+  const Lookup lookups[] = {{"2/101", {2, nullptr}, {101, nullptr}},
+                            {"2/LOGO", {2, nullptr}, {0, "LOGO"}},
+                            {"2/1", {2, nullptr}, {1, nullptr}},
+                            {"PNG/1", {0, "PNG"}, {1, nullptr}}};
+  std::string found;
+  for (const Lookup& lookup : lookups) {
+    qp::PeResourceData data{};
+    if (!qp::PeFindResource(image, lookup.type, lookup.name, &data)) continue;
+    found += std::string(", ") + lookup.label + " " + std::to_string(data.size) + " bytes at " +
+             std::to_string(data.offset);
   }
-  for (const std::string& input : inputs) {
-    SCOPED_TRACE(input);
-    const std::vector<uint8_t> bytes = ReadBytes(input);
-    ASSERT_FALSE(bytes.empty());
+  return "opens" + (found.empty() ? ", finds nothing" : found);
+}
+
+// The hand-made damaged modules and the inputs the fuzzer once tripped on, kept under tests/regress/pe, each
+// giving what its expected.txt says, and running cleanly through the fuzzer's checks; the fixture DLLs too.
+TEST(MalformedPe, KeptInputsGiveTheirExpectedOutcomes) {
+  for (const KeptInput& input : ReadKeptInputs(QORVEL_PE_REGRESS_DIR)) {
+    SCOPED_TRACE(input.name);
+    const std::vector<uint8_t> bytes = ReadWholeFile(input.path);
+    EXPECT_EQ(DescribeOpening(bytes), input.expected);
+    const LiveCounts before = TakeLiveCounts();
     Opens(bytes);
+    ExpectSameLiveCounts(before);
+  }
+  for (const char* dll : kFixtureDlls) {
+    SCOPED_TRACE(dll);
+    const std::vector<uint8_t> bytes = ReadBytes(dll);
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_TRUE(Opens(bytes));
   }
 }
 

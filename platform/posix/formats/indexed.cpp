@@ -6,33 +6,41 @@ namespace {
 
 template <int Bits>
 void ReadRaw(const Surface& surface, int x, int y, int n, uint32_t* out) {
-  const uint8_t* row = surface.Row(y);
+  constexpr int perByte = 8 / Bits;
+  constexpr uint32_t mask = (1u << Bits) - 1;
+  const uint8_t* p = surface.At(y, x / perByte);
   if constexpr (Bits == 8) {
-    for (int i = 0; i < n; ++i) out[i] = row[x + i];
+    for (int i = 0; i < n; ++i) out[i] = p[i];
   } else {
-    constexpr int perByte = 8 / Bits;
-    constexpr uint32_t mask = (1u << Bits) - 1;
+    // Walks the bytes, taking the pixels of each from its highest bits down.
+    int shift = 8 - Bits * (x % perByte + 1);
     for (int i = 0; i < n; ++i) {
-      const int column = x + i;
-      const int shift = 8 - Bits * (column % perByte + 1);
-      out[i] = (row[column / perByte] >> shift) & mask;
+      out[i] = (*p >> shift) & mask;
+      shift -= Bits;
+      if (shift < 0) {
+        shift = 8 - Bits;
+        ++p;
+      }
     }
   }
 }
 
 template <int Bits>
 void WriteRaw(const Surface& surface, int x, int y, int n, const uint32_t* in) {
-  uint8_t* row = surface.Row(y);
+  constexpr int perByte = 8 / Bits;
+  constexpr uint32_t mask = (1u << Bits) - 1;
+  uint8_t* p = surface.At(y, x / perByte);
   if constexpr (Bits == 8) {
-    for (int i = 0; i < n; ++i) row[x + i] = static_cast<uint8_t>(in[i]);
+    for (int i = 0; i < n; ++i) p[i] = static_cast<uint8_t>(in[i]);
   } else {
-    constexpr int perByte = 8 / Bits;
-    constexpr uint32_t mask = (1u << Bits) - 1;
+    int shift = 8 - Bits * (x % perByte + 1);
     for (int i = 0; i < n; ++i) {
-      const int column = x + i;
-      const int shift = 8 - Bits * (column % perByte + 1);
-      uint8_t& byte = row[column / perByte];
-      byte = static_cast<uint8_t>((byte & ~(mask << shift)) | ((in[i] & mask) << shift));
+      *p = static_cast<uint8_t>((*p & ~(mask << shift)) | ((in[i] & mask) << shift));
+      shift -= Bits;
+      if (shift < 0 && i + 1 < n) {
+        shift = 8 - Bits;
+        ++p;
+      }
     }
   }
 }

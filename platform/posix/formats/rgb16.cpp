@@ -8,12 +8,12 @@ namespace qp {
 namespace {
 
 void ReadRaw(const Surface& surface, int x, int y, int n, uint32_t* out) {
-  const uint8_t* row = surface.Row(y) + 2 * x;
+  const uint8_t* row = surface.At(y, 2 * static_cast<ptrdiff_t>(x));
   for (int i = 0; i < n; ++i) out[i] = uint32_t{row[2 * i]} | (uint32_t{row[2 * i + 1]} << 8);
 }
 
 void WriteRaw(const Surface& surface, int x, int y, int n, const uint32_t* in) {
-  uint8_t* row = surface.Row(y) + 2 * x;
+  uint8_t* row = surface.At(y, 2 * static_cast<ptrdiff_t>(x));
   for (int i = 0; i < n; ++i) {
     row[2 * i] = static_cast<uint8_t>(in[i]);
     row[2 * i + 1] = static_cast<uint8_t>(in[i] >> 8);

@@ -5,12 +5,12 @@ namespace qp {
 namespace {
 
 void ReadRaw(const Surface& surface, int x, int y, int n, uint32_t* out) {
-  const uint8_t* p = surface.Row(y) + 3 * x;
+  const uint8_t* p = surface.At(y, 3 * static_cast<ptrdiff_t>(x));
   for (int i = 0; i < n; ++i, p += 3) out[i] = uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16);
 }
 
 void WriteRaw(const Surface& surface, int x, int y, int n, const uint32_t* in) {
-  uint8_t* p = surface.Row(y) + 3 * x;
+  uint8_t* p = surface.At(y, 3 * static_cast<ptrdiff_t>(x));
   for (int i = 0; i < n; ++i, p += 3) {
     p[0] = static_cast<uint8_t>(in[i]);
     p[1] = static_cast<uint8_t>(in[i] >> 8);

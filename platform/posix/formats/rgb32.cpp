@@ -8,11 +8,11 @@ namespace qp {
 namespace {
 
 void ReadRaw(const Surface& surface, int x, int y, int n, uint32_t* out) {
-  std::memcpy(out, surface.Row(y) + 4 * static_cast<ptrdiff_t>(x), 4 * static_cast<size_t>(n));
+  std::memcpy(out, surface.At(y, 4 * static_cast<ptrdiff_t>(x)), 4 * static_cast<size_t>(n));
 }
 
 void WriteRaw(const Surface& surface, int x, int y, int n, const uint32_t* in) {
-  std::memcpy(surface.Row(y) + 4 * static_cast<ptrdiff_t>(x), in, 4 * static_cast<size_t>(n));
+  std::memcpy(surface.At(y, 4 * static_cast<ptrdiff_t>(x)), in, 4 * static_cast<size_t>(n));
 }
 
 uint32_t ToRgb(const Surface& surface, uint32_t pixel) {
