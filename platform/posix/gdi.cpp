@@ -48,7 +48,8 @@ bool FillBitmapFromDib(Bitmap& bitmap, const BITMAPINFO* info, const void* bits,
   if (IntersectVisRectangles(d, s)) {
     BlitSource source;
     source.surface = &dib.surface;
-    source.written = dib.writtenRows;
+    source.written = dib.written;
+    source.writtenOrigin = dib.writtenOrigin;
     source.writtenStride = dib.writtenStride;
     Blit(bitmap.surface, d, source, s, MakeRopData(SRCCOPY, 0), BlitOptions{});
   }
