@@ -1,181 +1,192 @@
-// The first image of a photo-like and a flat-graphics 2000 x 1500 GIF, decoded from the same bytes in memory
-// by this library's decoder, by giflib (record loop, DGifGetLine, palette lookup to RGB rows) and by
-// stb_image (RGB), with the time per image and the ratios to each peer printed at the end.
+// The first image of two GIFs made with ImageMagick (a plasma fractal standing in for a photo, and a UI
+// screenshot), four ways in one run: this library's decoder from the bytes in memory (DecodeGifStream), the road a
+// host calls (QGIF_DrawFile from the file into a 32-bit DIB section), giflib's decode and stb_image's. Every road's
+// pixels are compared with giflib's before anything is timed; the run stops when one differs. The summary gives
+// Mpixel/s and the export's ratios to the peers and to the decoder alone.
 #include <benchmark/benchmark.h>
 #include <gif_lib.h>
 #include <stb/stb_image.h>
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "gif/gif_reader.h"
 #include "giflib_decode.h"
+#include "qorvel32.h"
+#include "support/dib_section_dc.h"
 #include "timing_reporter.h"
 
 namespace {
 
-constexpr int kWidth = 2000;
-constexpr int kHeight = 1500;
+struct Input {
+  const char* kind;
+  std::string path;
+  std::vector<uint8_t> bytes;
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> rgb;  // giflib's pixels, top row first
+};
 
-int WriteToVector(GifFileType* gif, const GifByteType* bytes, int count) {
-  auto* out = static_cast<std::vector<uint8_t>*>(gif->UserData);
-  out->insert(out->end(), bytes, bytes + count);
-  return count;
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* bytes) {
+  FILE* file = fopen(path.c_str(), "rb");
+  if (!file) return false;
+  uint8_t chunk[65536];
+  size_t got;
+  while ((got = fread(chunk, 1, sizeof chunk, file)) > 0) bytes->insert(bytes->end(), chunk, chunk + got);
+  fclose(file);
+  return !bytes->empty();
 }
 
-// Encodes 8-bit indices with giflib's own encoder.
-std::vector<uint8_t> EncodeGif(const std::vector<uint8_t>& indices, const std::vector<GifColorType>& palette) {
-  std::vector<uint8_t> out;
-  int error = 0;
-  GifFileType* gif = EGifOpen(&out, WriteToVector, &error);
-  ColorMapObject* map = GifMakeMapObject(int(palette.size()), palette.data());
-  EGifSetGifVersion(gif, true);
-  EGifPutScreenDesc(gif, kWidth, kHeight, 8, 0, map);
-  EGifPutImageDesc(gif, 0, 0, kWidth, kHeight, false, nullptr);
-  for (int y = 0; y < kHeight; ++y)
-    EGifPutLine(gif, const_cast<GifPixelType*>(indices.data() + size_t(y) * kWidth), kWidth);
-  EGifCloseFile(gif, &error);
-  GifFreeMapObject(map);
-  return out;
+std::vector<Input>& Inputs() {
+  static std::vector<Input> inputs(2);
+  return inputs;
 }
 
-// A photograph stand-in: smooth light and colour fields with grain, reduced to a 6x7x6 colour cube with
-// Floyd-Steinberg error diffusion, as photo GIFs are made.
-std::vector<uint8_t> PhotoGif() {
-  std::vector<GifColorType> palette;
-  for (int r = 0; r < 6; ++r)
-    for (int g = 0; g < 7; ++g)
-      for (int b = 0; b < 6; ++b) palette.push_back({uint8_t(r * 51), uint8_t(g * 255 / 6), uint8_t(b * 51)});
-  while (palette.size() < 256) palette.push_back({128, 128, 128});
-  std::mt19937 random(42);
-  std::normal_distribution<float> grain(0.0f, 6.0f);
-  std::vector<float> error(size_t(kWidth + 2) * 2 * 3, 0.0f);
-  std::vector<uint8_t> indices(size_t(kWidth) * kHeight);
-  for (int y = 0; y < kHeight; ++y) {
-    float* current = error.data() + size_t(y % 2) * (kWidth + 2) * 3;
-    float* next = error.data() + size_t((y + 1) % 2) * (kWidth + 2) * 3;
-    for (int i = 0; i < (kWidth + 2) * 3; ++i) next[i] = 0.0f;
-    for (int x = 0; x < kWidth; ++x) {
-      const float fx = float(x) / kWidth, fy = float(y) / kHeight;
-      float rgb[3] = {
-          128 + 90 * std::sin(6.0f * fx + 2.0f * std::sin(5.0f * fy)) + grain(random),
-          120 + 80 * std::sin(4.0f * fy + 3.0f * fx * fy) + grain(random),
-          110 + 100 * std::cos(3.0f * fx - 7.0f * fy * fy) + grain(random),
-      };
-      int q[3];
-      for (int c = 0; c < 3; ++c) {
-        float v = rgb[c] + current[(x + 1) * 3 + c];
-        v = v < 0 ? 0 : v > 255 ? 255 : v;
-        const int levels = c == 1 ? 6 : 5;
-        q[c] = int(std::lround(v * levels / 255.0f));
-        const float e = v - float(q[c]) * 255.0f / float(levels);
-        current[(x + 2) * 3 + c] += e * 7 / 16;
-        next[x * 3 + c] += e * 3 / 16;
-        next[(x + 1) * 3 + c] += e * 5 / 16;
-        next[(x + 2) * 3 + c] += e * 1 / 16;
-      }
-      indices[size_t(y) * kWidth + size_t(x)] = uint8_t((q[0] * 7 + q[1]) * 6 + q[2]);
-    }
+// The first difference between rgb and a candidate's pixels, or -1: pixel k of the candidate is at k x step
+// bytes, its channels at red, green and blue.
+long FirstDifference(const std::vector<uint8_t>& rgb, const uint8_t* pixels, int step, int red, int green, int blue) {
+  for (size_t k = 0; k < rgb.size() / 3; ++k) {
+    const uint8_t* p = pixels + k * size_t(step);
+    if (p[red] != rgb[3 * k] || p[green] != rgb[3 * k + 1] || p[blue] != rgb[3 * k + 2]) return long(k);
   }
-  return EncodeGif(indices, palette);
+  return -1;
 }
 
-// Flat graphics: bands, boxes and discs in 16 colours, no dithering.
-std::vector<uint8_t> FlatGif() {
-  std::vector<GifColorType> palette;
-  for (int i = 0; i < 16; ++i) palette.push_back({uint8_t(i * 17), uint8_t(255 - i * 13), uint8_t((i * 71) & 255)});
-  std::vector<uint8_t> indices(size_t(kWidth) * kHeight);
-  for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x) {
-      int v = (y / 150) % 3;
-      if (x > 200 + y / 4 && x < 900 && y > 100 && y < 1200) v = 5;
-      const int dx = x - 1400, dy = y - 700;
-      if (dx * dx + dy * dy < 400 * 400) v = 9 + (dx * dx + dy * dy) / 40000;
-      if ((x / 40 + y / 40) % 17 == 0 && y > 1300) v = 15;
-      indices[size_t(y) * kWidth + size_t(x)] = uint8_t(v);
+bool Report(const Input& input, const char* road, long difference) {
+  if (difference < 0) return true;
+  fprintf(stderr, "%s: %s differs from giflib at pixel (%ld, %ld)\n", input.kind, road, difference % input.width,
+          difference / input.width);
+  return false;
+}
+
+// Loads the inputs and checks every road's pixels against giflib's.
+bool PrepareAndCheck() {
+  const char* kinds[] = {"photo", "screenshot"};
+  for (int i = 0; i < 2; ++i) {
+    Input& input = Inputs()[size_t(i)];
+    input.kind = kinds[i];
+    input.path = std::string(QORVEL_GIF_BENCH_INPUTS) + "/" + kinds[i] + ".gif";
+    std::vector<GifPixelType> indexRows;
+    if (!ReadWholeFile(input.path, &input.bytes) ||
+        !GiflibFirstImage(input.bytes.data(), input.bytes.size(), &input.width, &input.height, &input.rgb,
+                          &indexRows)) {
+      fprintf(stderr, "%s: cannot read or decode %s\n", input.kind, input.path.c_str());
+      return false;
     }
-  return EncodeGif(indices, palette);
-}
+    printf("%s: %s, %d x %d, %zu bytes\n", input.kind, input.path.c_str(), input.width, input.height,
+           input.bytes.size());
 
-const std::vector<uint8_t>& Input(const std::string& kind) {
-  static const std::vector<uint8_t> photo = PhotoGif();
-  static const std::vector<uint8_t> flat = FlatGif();
-  return kind == "photo" ? photo : flat;
-}
-
-void Qorvel(benchmark::State& state, const std::string& kind) {
-  const std::vector<uint8_t>& bytes = Input(kind);
-  for (auto _ : state) {
     GifStream stream;
-    OpenGifMemoryStream(&stream, bytes.data(), bytes.size());
+    OpenGifMemoryStream(&stream, input.bytes.data(), input.bytes.size());
     int width = 0, height = 0;
     uint8_t* raster = DecodeGifStream(&stream, &width, &height, kGifRasterLimit);
-    if (!raster || width != kWidth || height != kHeight) state.SkipWithError("decode failed");
+    const bool decoded = raster && width == input.width && height == input.height &&
+                         Report(input, "DecodeGifStream", FirstDifference(input.rgb, raster, 3, 0, 1, 2));
+    free(raster);
+    if (!decoded) return false;
+
+    int channels = 0;
+    stbi_uc* stb = stbi_load_from_memory(input.bytes.data(), int(input.bytes.size()), &width, &height, &channels, 3);
+    const bool stbSame = stb && width == input.width && height == input.height &&
+                         Report(input, "stb_image", FirstDifference(input.rgb, stb, 3, 0, 1, 2));
+    stbi_image_free(stb);
+    if (!stbSame) return false;
+
+    DibSectionDc target(input.width, input.height);  // top-down, blue, green, red, unused
+    if (!target.bits()) return false;
+    memset(target.bits(), 0x5A, size_t(input.width) * size_t(input.height) * 4);
+    const bool drawn = QGIF_DrawFile(target.dc(), input.path.c_str(), 0, 0) == 1;
+    GdiFlush();
+    if (!drawn || !Report(input, "QGIF_DrawFile",
+                          FirstDifference(input.rgb, static_cast<const uint8_t*>(target.bits()), 4, 2, 1, 0)))
+      return false;
+  }
+  return true;
+}
+
+void SetPixelRate(benchmark::State& state, const Input& input) {
+  state.counters["Mpixel/s"] =
+      benchmark::Counter(double(input.width) * input.height * 1e-6, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void Decode(benchmark::State& state, const Input* input) {
+  for (auto _ : state) {
+    GifStream stream;
+    OpenGifMemoryStream(&stream, input->bytes.data(), input->bytes.size());
+    int width = 0, height = 0;
+    uint8_t* raster = DecodeGifStream(&stream, &width, &height, kGifRasterLimit);
+    if (!raster) state.SkipWithError("decode failed");
     benchmark::DoNotOptimize(raster);
     free(raster);
   }
+  SetPixelRate(state, *input);
 }
 
-void Giflib(benchmark::State& state, const std::string& kind) {
-  const std::vector<uint8_t>& bytes = Input(kind);
+void DrawFile(benchmark::State& state, const Input* input) {
+  DibSectionDc target(input->width, input->height);
+  for (auto _ : state) {
+    if (QGIF_DrawFile(target.dc(), input->path.c_str(), 0, 0) != 1) state.SkipWithError("not drawn");
+    GdiFlush();
+    benchmark::DoNotOptimize(target.bits());
+  }
+  SetPixelRate(state, *input);
+}
+
+void Giflib(benchmark::State& state, const Input* input) {
   std::vector<uint8_t> rgb;
   std::vector<GifPixelType> rows;
   for (auto _ : state) {
     int width = 0, height = 0;
-    if (!GiflibFirstImage(bytes.data(), bytes.size(), &width, &height, &rgb, &rows)) state.SkipWithError("giflib");
+    if (!GiflibFirstImage(input->bytes.data(), input->bytes.size(), &width, &height, &rgb, &rows))
+      state.SkipWithError("giflib");
     benchmark::DoNotOptimize(rgb.data());
   }
+  SetPixelRate(state, *input);
 }
 
-void Stb(benchmark::State& state, const std::string& kind) {
-  const std::vector<uint8_t>& bytes = Input(kind);
+void Stb(benchmark::State& state, const Input* input) {
   for (auto _ : state) {
     int width = 0, height = 0, channels = 0;
-    stbi_uc* pixels = stbi_load_from_memory(bytes.data(), int(bytes.size()), &width, &height, &channels, 3);
+    stbi_uc* pixels =
+        stbi_load_from_memory(input->bytes.data(), int(input->bytes.size()), &width, &height, &channels, 3);
     if (!pixels) state.SkipWithError("stb_image");
     benchmark::DoNotOptimize(pixels);
     stbi_image_free(pixels);
   }
+  SetPixelRate(state, *input);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Same pixels from every decoder before anything is timed.
-  for (const char* kind : {"photo", "flat"}) {
-    const std::vector<uint8_t>& bytes = Input(kind);
-    GifStream stream;
-    OpenGifMemoryStream(&stream, bytes.data(), bytes.size());
-    int width = 0, height = 0;
-    uint8_t* raster = DecodeGifStream(&stream, &width, &height, kGifRasterLimit);
-    std::vector<uint8_t> rgb;
-    std::vector<GifPixelType> rows;
-    int w = 0, h = 0;
-    const bool same = raster && GiflibFirstImage(bytes.data(), bytes.size(), &w, &h, &rgb, &rows) &&
-                      std::equal(rgb.begin(), rgb.end(), raster);
-    free(raster);
-    printf("%s: %zu bytes, decoders agree: %s\n", kind, bytes.size(), same ? "yes" : "NO");
-    if (!same) return 1;
+  if (!PrepareAndCheck()) {
+    fprintf(stderr, "pixels differ or inputs missing: nothing timed\n");
+    return 1;
   }
-  for (const char* kind : {"photo", "flat"}) {
-    benchmark::RegisterBenchmark((std::string("qorvel/") + kind).c_str(), Qorvel, std::string(kind))->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark((std::string("giflib/") + kind).c_str(), Giflib, std::string(kind))->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark((std::string("stb_image/") + kind).c_str(), Stb, std::string(kind))->Unit(benchmark::kMillisecond);
-  }
+  printf("every road gives giflib's pixels\n");
+  const char* roads[] = {"decode", "drawfile", "giflib", "stb_image"};
+  void (*functions[])(benchmark::State&, const Input*) = {Decode, DrawFile, Giflib, Stb};
+  for (const Input& input : Inputs())
+    for (int r = 0; r < 4; ++r)
+      benchmark::RegisterBenchmark((std::string(roads[r]) + "/" + input.kind).c_str(), functions[r], &input)
+          ->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
   TimingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  for (const char* kind : {"photo", "flat"}) {
-    const double ours = reporter.Seconds(std::string("qorvel/") + kind);
-    const double giflib = reporter.Seconds(std::string("giflib/") + kind);
-    const double stb = reporter.Seconds(std::string("stb_image/") + kind);
-    if (ours <= 0) continue;
-    printf("%-6s qorvel %.2f ms, giflib %.2f ms (%.2fx), stb_image %.2f ms (%.2fx)\n", kind, ours * 1e3, giflib * 1e3,
-           giflib / ours, stb * 1e3, stb / ours);
+
+  printf("\n%-11s %9s %9s %9s %9s   QGIF_DrawFile: x giflib, x stb_image, / decode\n", "Mpixel/s", "decode",
+         "drawfile", "giflib", "stb_image");
+  for (const Input& input : Inputs()) {
+    double seconds[4];
+    for (int r = 0; r < 4; ++r) seconds[r] = reporter.Seconds(std::string(roads[r]) + "/" + input.kind);
+    if (seconds[1] <= 0) continue;
+    const double mpixels = double(input.width) * input.height * 1e-6;
+    printf("%-11s", input.kind);
+    for (double s : seconds) printf(" %9.1f", s > 0 ? mpixels / s : 0.0);
+    printf("   %.2fx %.2fx %.2f\n", seconds[2] / seconds[1], seconds[3] / seconds[1],
+           seconds[0] > 0 ? seconds[1] / seconds[0] : 0.0);
   }
   benchmark::Shutdown();
   return 0;

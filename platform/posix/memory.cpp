@@ -1,5 +1,8 @@
 // Memory blocks of the global, local and process heaps: GlobalAlloc, GlobalLock, GlobalHandle, GlobalUnlock,
 // GlobalFree, LocalAlloc, LocalFree, GetProcessHeap, HeapAlloc and HeapFree.
+#include <sys/mman.h>
+
+#include <cstdint>
 #include <cstdlib>
 #include <mutex>
 #include <new>
@@ -19,7 +22,8 @@ constexpr SIZE_T kMaxBlockBytes = 0x7FFFFFFF;
 // no bytes has no data, as Windows hands out a discarded handle for it.
 struct Block {
   void* data;
-  QdiagKind kind;  // QDIAG_GLOBAL, QDIAG_LOCAL or QDIAG_HEAP: which heap's functions own it
+  size_t mappedBytes;  // nonzero for a block that is a mapping of its own (LargeBlockData)
+  QdiagKind kind;      // QDIAG_GLOBAL, QDIAG_LOCAL or QDIAG_HEAP: which heap's functions own it
   bool moveable;
   int locks;
   void* handle;
@@ -38,13 +42,52 @@ Blocks& AllBlocks() {
 // The one heap GetProcessHeap names.
 int processHeap;
 
+// Blocks from this size on are mappings of their own, on 2 MiB boundaries and marked for huge pages: a whole
+// picture read into a fresh block then costs one fault per 2 MiB instead of one per 4 KiB page, and freeing it
+// unmaps a few entries instead of thousands. Smaller blocks come from the C heap.
+constexpr size_t kLargeBlockBytes = size_t(4) << 20;
+constexpr size_t kHugePageBytes = size_t(2) << 20;
+
+// A fresh mapping of at least bytes, already zero as every fresh mapping is; null when there is none. The
+// mapping is taken one huge page larger and trimmed to a huge-page boundary at its start.
+void* LargeBlockData(size_t bytes, size_t* mappedBytes) {
+  const size_t rounded = (bytes + kHugePageBytes - 1) & ~(kHugePageBytes - 1);
+  void* mapping = mmap(nullptr, rounded + kHugePageBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapping == MAP_FAILED) return nullptr;
+  const uintptr_t start = reinterpret_cast<uintptr_t>(mapping);
+  const uintptr_t aligned = (start + kHugePageBytes - 1) & ~uintptr_t(kHugePageBytes - 1);
+  if (aligned > start) munmap(mapping, aligned - start);
+  if (aligned + rounded < start + rounded + kHugePageBytes)
+    munmap(reinterpret_cast<void*>(aligned + rounded), start + rounded + kHugePageBytes - (aligned + rounded));
+  void* data = reinterpret_cast<void*>(aligned);
+#ifdef MADV_HUGEPAGE
+  madvise(data, rounded, MADV_HUGEPAGE);  // advice only: without huge pages the block works all the same
+#endif
+  *mappedBytes = rounded;
+  return data;
+}
+
+void* BlockData(size_t bytes, bool zero, size_t* mappedBytes) {
+  *mappedBytes = 0;
+  if (bytes >= kLargeBlockBytes) return LargeBlockData(bytes, mappedBytes);
+  return zero ? std::calloc(1, bytes) : std::malloc(bytes);
+}
+
+void FreeBlockData(Block* block) {
+  if (block->mappedBytes != 0) {
+    munmap(block->data, block->mappedBytes);
+  } else {
+    std::free(block->data);
+  }
+}
+
 void* Allocate(QdiagKind kind, bool moveable, bool zero, SIZE_T bytes) {
   if (bytes > kMaxBlockBytes) return nullptr;
-  Block* block = new (std::nothrow) Block{nullptr, kind, moveable, 0, nullptr};
+  Block* block = new (std::nothrow) Block{nullptr, 0, kind, moveable, 0, nullptr};
   if (block == nullptr) return nullptr;
   if (!moveable || bytes != 0) {
     size_t size = bytes != 0 ? bytes : 1;  // a fixed block of no bytes is still a distinct pointer
-    block->data = zero ? std::calloc(1, size) : std::malloc(size);
+    block->data = BlockData(size, zero, &block->mappedBytes);
     if (block->data == nullptr) {
       delete block;
       return nullptr;
@@ -56,7 +99,7 @@ void* Allocate(QdiagKind kind, bool moveable, bool zero, SIZE_T bytes) {
     try {
       if (block->data != nullptr) blocks.byData.emplace(block->data, block);
     } catch (const std::bad_alloc&) {
-      std::free(block->data);
+      FreeBlockData(block);
       delete block;
       return nullptr;
     }
@@ -64,7 +107,7 @@ void* Allocate(QdiagKind kind, bool moveable, bool zero, SIZE_T bytes) {
   if (!qp::DiagAcquire(kind)) {
     std::lock_guard<std::mutex> lock(blocks.mutex);
     blocks.byData.erase(block->data);
-    std::free(block->data);
+    FreeBlockData(block);
     delete block;
     return nullptr;
   }
@@ -104,7 +147,7 @@ bool FreeGlobalOrLocal(HGLOBAL memory) {
     blocks.byData.erase(block->data);
   }
   qp::DiagRelease(block->kind);
-  std::free(block->data);
+  FreeBlockData(block);
   delete block;
   return true;
 }
@@ -189,7 +232,7 @@ BOOL WINAPI HeapFree(HANDLE heap, DWORD flags, LPVOID memory) {
     blocks.byData.erase(found);
   }
   qp::DiagRelease(QDIAG_HEAP);
-  std::free(block->data);
+  FreeBlockData(block);
   delete block;
   return TRUE;
 }

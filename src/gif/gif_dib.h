@@ -20,3 +20,16 @@ int FlipRows(uint8_t* rows, int stride, int height);
 // The first image of the GIF file at path as bottom-up BGR rows padded to 4 bytes, released with free(); its
 // size and stride in LastGifImage. Null when the file cannot be decoded or the rows cannot be had.
 uint8_t* LoadGifDib(const char* path);
+
+// The road of QGIF_DrawFile: the same rows as LoadGifDib and the same LastGifImage, made in LastGifDrawBlock.
+// The raster fill stores blue, green, red through an exchanged colour table, and one pass moves its rows into
+// place bottom row first, pad bytes zeroed. The rows stay valid until the next call or ReleaseGifDrawBlock; null
+// when the file cannot be decoded or the storage cannot be had (LastGifImage is then left as it was). The
+// caller holds GifRoadLock.
+const uint8_t* DecodeGifDibRows(const char* path);
+
+// Gives the block back when it is larger than is worth keeping between drawings; after a drawing, under the lock.
+void TrimGifDrawBlock();
+
+// Frees LastGifDrawBlock, when the module is unloaded.
+void ReleaseGifDrawBlock();

@@ -2,15 +2,23 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <system_error>
 
 #include "dib/gdi_surface.h"
 #include "gif/gif_dib.h"
 #include "gif/gif_reader.h"
 #include "gif/gif_state.h"
 
-extern "C" int WINAPI QGIF_DrawFile(HDC hdc, LPCSTR path, int x, int y) {
-  uint8_t* rows = LoadGifDib(path);
-  if (!rows) return 0;
+namespace {
+
+// Under GifRoadLock: the DIB rows are made in the kept block and drawn from it.
+int DrawGifFileLocked(HDC hdc, LPCSTR path, int x, int y) {
+  const uint8_t* rows = DecodeGifDibRows(path);
+  if (!rows) {
+    TrimGifDrawBlock();
+    return 0;
+  }
   BITMAPINFO info;
   memset(&info, 0, sizeof info);
   info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
@@ -22,8 +30,21 @@ extern "C" int WINAPI QGIF_DrawFile(HDC hdc, LPCSTR path, int x, int y) {
   // The drawing's own result is not looked at: success means the picture was read.
   StretchDIBits(hdc, x, y, LastGifImage.width, LastGifImage.height, 0, 0, LastGifImage.width, LastGifImage.height,
                 rows, &info, DIB_RGB_COLORS, SRCCOPY);
-  free(rows);
+  TrimGifDrawBlock();
   return 1;
+}
+
+}  // namespace
+
+// The module-wide records are the host's to serialise, but two threads drawing at once are safe all the same:
+// they take turns, and the colour table carries over in the order they ran.
+extern "C" int WINAPI QGIF_DrawFile(HDC hdc, LPCSTR path, int x, int y) {
+  try {
+    std::lock_guard<std::mutex> lock(GifRoadLock);
+    return DrawGifFileLocked(hdc, path, x, y);
+  } catch (const std::system_error&) {
+    return 0;  // the lock could not be taken
+  }
 }
 
 extern "C" int WINAPI QGIF_GetFileInfo(LPCSTR path, int* widthOut, int* heightOut) {

@@ -98,53 +98,56 @@ int FillRaster(GifStream* stream, uint8_t* raster, int width, int height, const 
   return 1;
 }
 
-uint8_t* DecodeGifStream(GifStream* stream, int* widthOut, int* heightOut, uint64_t rasterLimit) {
+bool ReadGifImageStart(GifStream* stream, GifImageStart* image, uint64_t rasterLimit) {
   uint8_t header[6];
-  if (!GifRead(stream, header, sizeof header) || !IsGifHeader(header)) return nullptr;
+  if (!GifRead(stream, header, sizeof header) || !IsGifHeader(header)) return false;
   uint8_t screen[7];
-  if (!GifRead(stream, screen, sizeof screen)) return nullptr;
-  if ((screen[4] & 0x80) && !ReadColorTable(stream, 2 << (screen[4] & 7), &globalColorTable)) return nullptr;
+  if (!GifRead(stream, screen, sizeof screen)) return false;
+  if ((screen[4] & 0x80) && !ReadColorTable(stream, 2 << (screen[4] & 7), &globalColorTable)) return false;
 
   // Every byte other than an extension introducer or an image separator is passed over, the trailer too.
   for (;;) {
     uint8_t block;
-    if (!GifReadByte(stream, &block)) return nullptr;
+    if (!GifReadByte(stream, &block)) return false;
     if (block == 0x2C) break;
     if (block == 0x21) {
       uint8_t label;
-      if (!GifReadByte(stream, &label)) return nullptr;
+      if (!GifReadByte(stream, &label)) return false;
       SkipExtension(stream, label);
     }
   }
 
   uint8_t descriptor[9];
-  if (!GifRead(stream, descriptor, sizeof descriptor)) return nullptr;
-  const int width = ReadLittle16(descriptor + 4);
-  const int height = ReadLittle16(descriptor + 6);
+  if (!GifRead(stream, descriptor, sizeof descriptor)) return false;
+  image->width = ReadLittle16(descriptor + 4);
+  image->height = ReadLittle16(descriptor + 6);
   const uint8_t packed = descriptor[8];
-  if (width == 0 || height == 0) return nullptr;
-  const uint64_t bytes = GifRasterBytes(width, height);
-  if (3 * uint64_t(width) * uint64_t(height) > rasterLimit || bytes > SIZE_MAX) return nullptr;
-  uint8_t* raster = static_cast<uint8_t*>(malloc(size_t(bytes)));
-  if (!raster) return nullptr;
+  image->interlaced = (packed & 0x40) != 0;
+  if (image->width == 0 || image->height == 0) return false;
+  if (3 * uint64_t(image->width) * uint64_t(image->height) > rasterLimit ||
+      GifRasterBytes(image->width, image->height) > SIZE_MAX)
+    return false;
 
   // Without a local table the image takes the global table as it stands, filled by this file or by earlier ones.
-  GifColorTable localTable;
-  const GifColorTable* table = &globalColorTable;
   if (packed & 0x80) {
-    memset(&localTable, 0, sizeof localTable);  // entries past the table's size are black
-    if (!ReadColorTable(stream, 2 << (packed & 7), &localTable)) {
-      free(raster);
-      return nullptr;
-    }
-    table = &localTable;
+    memset(&image->table, 0, sizeof image->table);  // entries past the table's size are black
+    return ReadColorTable(stream, 2 << (packed & 7), &image->table) != 0;
   }
-  if (!FillRaster(stream, raster, width, height, table, (packed & 0x40) != 0)) {
+  image->table = globalColorTable;
+  return true;
+}
+
+uint8_t* DecodeGifStream(GifStream* stream, int* widthOut, int* heightOut, uint64_t rasterLimit) {
+  GifImageStart image;
+  if (!ReadGifImageStart(stream, &image, rasterLimit)) return nullptr;
+  uint8_t* raster = static_cast<uint8_t*>(malloc(size_t(GifRasterBytes(image.width, image.height))));
+  if (!raster) return nullptr;
+  if (!FillRaster(stream, raster, image.width, image.height, &image.table, image.interlaced)) {
     free(raster);
     return nullptr;
   }
-  *widthOut = width;
-  *heightOut = height;
+  *widthOut = image.width;
+  *heightOut = image.height;
   return raster;
 }
 

@@ -29,6 +29,19 @@ void SkipExtension(GifStream* stream, int label);
 int FillRaster(GifStream* stream, uint8_t* raster, int width, int height, const GifColorTable* table,
                bool interlaced);
 
+// The first image as the stream reader finds it: its size, row order and the colour table that colours it.
+struct GifImageStart {
+  int width;
+  int height;
+  bool interlaced;
+  GifColorTable table;  // the local table, or a copy of globalColorTable as it stood
+};
+
+// Reads from the header up to the first image's data (its minimum code size byte is next), updating
+// globalColorTable from the file's global table. False when the stream is no GIF, ends first, or the image is
+// empty or its raster larger than rasterLimit bytes.
+bool ReadGifImageStart(GifStream* stream, GifImageStart* image, uint64_t rasterLimit);
+
 // The first image of the GIF at the stream, as a raster that the caller releases with free(), with its width and
 // height; null when the stream is no GIF, ends before the image, or the image is empty or larger than
 // rasterLimit bytes. Updates globalColorTable from the file's global table.

@@ -7,3 +7,5 @@ int emptySubBlockSeen;
 GifColorTable globalColorTable;
 uint8_t subBlockScratch[256];
 GifImageSize LastGifImage;
+GifDrawBlock LastGifDrawBlock;
+std::mutex GifRoadLock;

@@ -1,7 +1,9 @@
 // The GIF decoder's module-wide records, zero when the library is loaded and never cleared.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <mutex>
 
 // A GIF colour table as the reader holds it: three planes of 256 bytes; entry i is (red[i], green[i], blue[i]).
 struct GifColorTable {
@@ -46,6 +48,14 @@ struct LzwCopyEntry {
   uint8_t unused;
 };
 
+// The storage that QGIF_DrawFile keeps from one call to the next, so that drawing pictures of one size again
+// takes no fresh pages: the last picture's DIB rows followed by the raster they were made from, exactly the bytes
+// that picture needed. Released at detach.
+struct GifDrawBlock {
+  uint8_t* data;
+  size_t bytes;
+};
+
 // Size and row stride of the last GIF image turned into DIB rows.
 struct GifImageSize {
   int width;
@@ -62,3 +72,6 @@ extern GifColorTable globalColorTable;
 // Where the sub-blocks of skipped extensions are read; never looked at.
 extern uint8_t subBlockScratch[256];
 extern GifImageSize LastGifImage;
+extern GifDrawBlock LastGifDrawBlock;
+// Held by QGIF_DrawFile for its whole road: the records above belong to one drawing at a time.
+extern std::mutex GifRoadLock;

@@ -3,13 +3,18 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <random>
 #include <vector>
 
 #include "gif/gif_dib.h"
+#include "gif/gif_reader.h"
 #include "gif/gif_state.h"
 #include "gif_builder.h"
 
 namespace {
+
+const Palette kFourColors = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
 
 TEST(GifDib, StrideRoundsThreeBytesAPixelUpToFour) {
   const int cases[][2] = {{1, 4}, {2, 8}, {3, 12}, {4, 12}, {5, 16}, {7, 24}, {65535, 196608}};
@@ -79,6 +84,149 @@ TEST(LoadGifDib, TwoByTwoBecomesBottomUpBgrRows) {
   EXPECT_EQ(LastGifImage.width, 2);
   EXPECT_EQ(LastGifImage.stride, 8);
   remove(path);
+}
+
+// What a road leaves behind: its DIB rows (pixel bytes only; the pad bytes carry nothing) and the module-wide
+// records that later calls see.
+struct RoadResult {
+  bool drawn = false;
+  Bytes rows;
+  GifImageSize image{};
+  GifColorTable globalTable{};
+  Bytes lzw;
+  int emptySubBlock = 0;
+};
+
+RoadResult Snapshot(const uint8_t* rows) {
+  RoadResult result;
+  result.drawn = rows != nullptr;
+  result.image = LastGifImage;
+  result.globalTable = globalColorTable;
+  const auto* lzw = reinterpret_cast<const uint8_t*>(&LzwState);
+  result.lzw.assign(lzw, lzw + sizeof LzwState);
+  const auto* copies = reinterpret_cast<const uint8_t*>(LzwCopyTable);
+  result.lzw.insert(result.lzw.end(), copies, copies + sizeof LzwCopyTable);
+  result.emptySubBlock = emptySubBlockSeen;
+  if (rows) {
+    const size_t rowBytes = 3 * size_t(LastGifImage.width);
+    for (int y = 0; y < LastGifImage.height; ++y) {
+      const uint8_t* row = rows + size_t(y) * size_t(LastGifImage.stride);
+      result.rows.insert(result.rows.end(), row, row + rowBytes);
+    }
+  }
+  return result;
+}
+
+// The module-wide records as they stood before a road ran, put back before the other road runs.
+struct SavedState {
+  GifImageSize image = LastGifImage;
+  GifColorTable globalTable = globalColorTable;
+  LzwDecoderState lzw = LzwState;
+  int emptySubBlock = emptySubBlockSeen;
+  std::vector<LzwCopyEntry> copies{LzwCopyTable, LzwCopyTable + 4096};
+  void Restore() const {
+    LastGifImage = image;
+    globalColorTable = globalTable;
+    LzwState = lzw;
+    emptySubBlockSeen = emptySubBlock;
+    std::copy(copies.begin(), copies.end(), LzwCopyTable);
+  }
+};
+
+// Returns whether the picture was drawn. Each test names its own file: CTest runs the tests side by side.
+bool ExpectSameRoads(const char* path, const Bytes& file) {
+  FILE* out = fopen(path, "wb");
+  if (!out) {
+    ADD_FAILURE() << "cannot write " << path;
+    return false;
+  }
+  if (!file.empty()) fwrite(file.data(), 1, file.size(), out);
+  fclose(out);
+  const SavedState before;
+  uint8_t* separate = LoadGifDib(path);
+  const RoadResult expected = Snapshot(separate);
+  free(separate);
+  before.Restore();
+  const RoadResult fused = Snapshot(DecodeGifDibRows(path));
+  remove(path);
+  EXPECT_EQ(fused.drawn, expected.drawn);
+  EXPECT_EQ(fused.image.width, expected.image.width);
+  EXPECT_EQ(fused.image.height, expected.image.height);
+  EXPECT_EQ(fused.image.stride, expected.image.stride);
+  EXPECT_EQ(memcmp(&fused.globalTable, &expected.globalTable, sizeof(GifColorTable)), 0);
+  EXPECT_TRUE(fused.lzw == expected.lzw) << "decoder state differs";
+  EXPECT_EQ(fused.emptySubBlock, expected.emptySubBlock);
+  EXPECT_TRUE(fused.rows == expected.rows) << "DIB rows differ";
+  return expected.drawn;
+}
+
+Palette RandomPalette(std::mt19937& random, size_t count) {
+  Palette palette(count);
+  for (uint32_t& color : palette) color = random() & 0xFFFFFF;
+  return palette;
+}
+
+// A GIF of random size, tables, row order and content, valid or cut short; damaged now and then.
+Bytes RandomGif(std::mt19937& random) {
+  const int width = 1 + int(random() % 90);
+  const int height = 1 + int(random() % 70);
+  const int minCodeSize = 2 + int(random() % 7);
+  const uint32_t colors = 1u << minCodeSize;
+  Bytes indices(size_t(width) * size_t(height));
+  int run = 0, value = 0;
+  const uint32_t longestRun = random() % 2 ? 3 : 300;
+  for (uint8_t& v : indices) {
+    if (run-- <= 0) {
+      run = int(random() % longestRun);
+      value = int(random() % colors);
+    }
+    v = uint8_t(value);
+  }
+  GifBuilder gif;
+  gif.Header(random() % 2 ? "89a" : "87a");
+  gif.Screen(width + int(random() % 5), height, random() % 4 ? RandomPalette(random, colors) : Palette{});
+  if (random() % 3 == 0) gif.Extension(0xF9, {{4, 0, 0, 7}});
+  const bool local = random() % 3 == 0;
+  gif.Descriptor(0, 0, width, height, random() % 3 == 0, local ? RandomPalette(random, colors) : Palette{});
+  Bytes packed = LzwEncode(indices, minCodeSize, {.clearWhenFull = random() % 2 == 0, .endCode = random() % 4 != 0});
+  if (random() % 4 == 0) packed.resize(random() % (packed.size() + 1));
+  gif.Data(minCodeSize, packed, 1 + random() % 255, random() % 5 != 0);
+  gif.Trailer();
+  // Damage: flipped bytes anywhere, or a file cut short.
+  if (random() % 3 == 0) {
+    const int flips = 1 + int(random() % 8);
+    for (int i = 0; i < flips; ++i) gif.bytes[random() % gif.bytes.size()] ^= uint8_t(1 + random() % 255);
+  }
+  if (random() % 8 == 0) gif.bytes.resize(random() % gif.bytes.size());
+  return gif.bytes;
+}
+
+// The drawing road makes its rows in one kept block; the separate steps must agree with it on every input.
+TEST(DecodeGifDibRows, SameRowsAndStateAsLoadGifDib) {
+  std::mt19937 random(99);
+  int drawn = 0;
+  for (int round = 0; round < 400; ++round) {
+    SCOPED_TRACE(round);
+    drawn += ExpectSameRoads("gif_dib_test_random.gif", RandomGif(random));
+    if (HasFailure()) break;
+  }
+  EXPECT_GT(drawn, 250) << "too few inputs were pictures";
+  ReleaseGifDrawBlock();
+}
+
+TEST(DecodeGifDibRows, BlockFollowsThePictureSize) {
+  for (int width : {40, 7, 40, 1, 64}) {
+    SCOPED_TRACE(width);
+    std::mt19937 random{uint32_t(width)};
+    Bytes indices(size_t(width) * 9);
+    for (uint8_t& v : indices) v = uint8_t(random() % 4);
+    EXPECT_TRUE(ExpectSameRoads(
+        "gif_dib_test_sizes.gif",
+        GifBuilder().Header().Screen(width, 9, kFourColors).Image(width, 9, indices, 2).Trailer().bytes));
+    EXPECT_EQ(LastGifDrawBlock.bytes, size_t(GifDibStride(width)) * 9 + GifRasterBytes(width, 9));
+  }
+  ReleaseGifDrawBlock();
+  EXPECT_EQ(LastGifDrawBlock.data, nullptr);
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../gif/corpus_files.h"
@@ -157,6 +159,70 @@ TEST(QGIF_DrawFile, DrawsTheCorpusAsGiflibDecodesIt) {
     }
     EXPECT_EQ(canvas.Pixel(0, 0), kBackground);
     EXPECT_EQ(canvas.Pixel(width + 1, height + 1), kBackground);
+  }
+}
+
+// Two threads drawing at once take turns on the decoder's records: each gets its own picture, every time.
+TEST(QGIF_DrawFile, TwoThreadsAtOnceEachDrawTheirOwnPicture) {
+  struct Picture {
+    int width;
+    int height;
+    int minCodeSize;
+    bool interlaced;
+    Palette palette;
+    Bytes indices;
+  };
+  std::mt19937 random(5);
+  std::vector<Picture> pictures = {{61, 37, 8, false, {}, {}}, {23, 50, 3, true, {}, {}}};
+  std::vector<TempFile> files;
+  files.reserve(pictures.size());  // a copy of a TempFile would remove the file when it goes
+  for (size_t p = 0; p < pictures.size(); ++p) {
+    Picture& picture = pictures[p];
+    picture.palette.resize(size_t(1) << picture.minCodeSize);
+    for (uint32_t& color : picture.palette) color = random() & 0xFFFFFF;
+    picture.indices.resize(size_t(picture.width) * size_t(picture.height));
+    for (uint8_t& index : picture.indices) index = uint8_t(random() % picture.palette.size());
+    // The file holds the rows in its own order; the picture's rows are what a drawing shows.
+    Bytes stored;
+    static const int kFirst[4] = {0, 4, 2, 1}, kStep[4] = {8, 8, 4, 2};
+    for (int pass = 0; pass < (picture.interlaced ? 4 : 1); ++pass)
+      for (int y = picture.interlaced ? kFirst[pass] : 0; y < picture.height; y += picture.interlaced ? kStep[pass] : 1)
+        stored.insert(stored.end(), picture.indices.begin() + long(y) * picture.width,
+                      picture.indices.begin() + long(y + 1) * picture.width);
+    files.emplace_back("qgif_thread_" + std::to_string(p) + ".gif",
+                       GifBuilder()
+                           .Header()
+                           .Screen(picture.width, picture.height, picture.palette)
+                           .Image(picture.width, picture.height, stored, picture.minCodeSize, picture.interlaced)
+                           .Trailer()
+                           .bytes);
+  }
+
+  constexpr int kDrawings = 60;
+  std::vector<int> failures(pictures.size(), 0);
+  std::vector<int> wrongPixels(pictures.size(), 0);
+  std::vector<std::thread> threads;
+  for (size_t p = 0; p < pictures.size(); ++p) {
+    threads.emplace_back([&, p] {
+      const Picture& picture = pictures[p];
+      Canvas canvas(picture.width, picture.height, kBackground);
+      for (int i = 0; i < kDrawings; ++i) {
+        canvas.Fill(kBackground);
+        if (QGIF_DrawFile(canvas.dc(), files[p].path(), 0, 0) != 1) ++failures[p];
+        GdiFlush();
+        for (int y = 0; y < picture.height; ++y)
+          for (int x = 0; x < picture.width; ++x) {
+            const uint32_t c = picture.palette[picture.indices[size_t(y) * size_t(picture.width) + size_t(x)]];
+            if (canvas.Pixel(x, y) != RGB(c >> 16, (c >> 8) & 0xFF, c & 0xFF)) ++wrongPixels[p];
+          }
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (size_t p = 0; p < pictures.size(); ++p) {
+    SCOPED_TRACE(p);
+    EXPECT_EQ(failures[p], 0);
+    EXPECT_EQ(wrongPixels[p], 0);
   }
 }
 

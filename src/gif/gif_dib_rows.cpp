@@ -1,0 +1,88 @@
+// The DIB rows of QGIF_DrawFile made in one block kept from call to call: the raster fill already stores blue,
+// green, red, and a single pass puts the rows bottom row first, padded.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "gif/gif_dib.h"
+#include "gif/gif_reader.h"
+#include "gif/gif_state.h"
+
+namespace {
+
+// Larger blocks are given back after each drawing: a picture of this size costs its fresh pages anyway.
+constexpr size_t kKeptBlockLimit = size_t(128) << 20;
+
+// LastGifDrawBlock holding exactly bytes; null when it cannot be had, and then nothing is kept. A smaller size
+// shrinks the block in place, keeping its pages.
+uint8_t* DrawStorage(size_t bytes) {
+  GifDrawBlock& block = LastGifDrawBlock;
+  if (block.data && bytes == block.bytes) return block.data;
+  if (block.data && bytes < block.bytes) {
+    if (void* smaller = realloc(block.data, bytes)) {
+      block = GifDrawBlock{static_cast<uint8_t*>(smaller), bytes};
+      return block.data;
+    }
+  }
+  ReleaseGifDrawBlock();
+  block.data = static_cast<uint8_t*>(malloc(bytes));
+  block.bytes = block.data ? bytes : 0;
+  return block.data;
+}
+
+GifColorTable RedBlueExchanged(const GifColorTable& table) {
+  GifColorTable exchanged;
+  memcpy(exchanged.red, table.blue, sizeof exchanged.red);
+  memcpy(exchanged.green, table.green, sizeof exchanged.green);
+  memcpy(exchanged.blue, table.red, sizeof exchanged.blue);
+  return exchanged;
+}
+
+// Raster row y becomes DIB row height - 1 - y; the pad bytes are zeroed so that no stale memory reaches GDI.
+void PlaceRowsBottomUp(const uint8_t* raster, int width, int height, int stride, uint8_t* rows) {
+  const size_t rowBytes = 3 * size_t(width);
+  const size_t padBytes = size_t(stride) - rowBytes;
+  for (int y = 0; y < height; ++y) {
+    uint8_t* row = rows + size_t(height - 1 - y) * size_t(stride);
+    memcpy(row, raster + size_t(y) * rowBytes, rowBytes);
+    memset(row + rowBytes, 0, padBytes);
+  }
+}
+
+const uint8_t* FillDibRows(GifStream* stream, const GifImageStart& image) {
+  const int stride = GifDibStride(image.width);
+  const uint64_t rowsBytes = uint64_t(stride) * uint64_t(image.height);
+  const uint64_t bytes = rowsBytes + GifRasterBytes(image.width, image.height);
+  if (bytes > SIZE_MAX) return nullptr;
+  uint8_t* block = DrawStorage(size_t(bytes));
+  if (!block) return nullptr;
+  uint8_t* raster = block + rowsBytes;
+  const GifColorTable blueGreenRed = RedBlueExchanged(image.table);
+  if (!FillRaster(stream, raster, image.width, image.height, &blueGreenRed, image.interlaced)) return nullptr;
+  PlaceRowsBottomUp(raster, image.width, image.height, stride, block);
+  LastGifImage = GifImageSize{image.width, image.height, stride};
+  return block;
+}
+
+}  // namespace
+
+const uint8_t* DecodeGifDibRows(const char* path) {
+  if (!path) return nullptr;
+  FILE* file = fopen(path, "rb");
+  if (!file) return nullptr;
+  GifStream stream;
+  OpenGifFileStream(&stream, file);
+  GifImageStart image;
+  const uint8_t* rows = ReadGifImageStart(&stream, &image, kGifRasterLimit) ? FillDibRows(&stream, image) : nullptr;
+  fclose(file);
+  return rows;
+}
+
+void TrimGifDrawBlock() {
+  if (LastGifDrawBlock.bytes > kKeptBlockLimit) ReleaseGifDrawBlock();
+}
+
+void ReleaseGifDrawBlock() {
+  free(LastGifDrawBlock.data);
+  LastGifDrawBlock = GifDrawBlock{nullptr, 0};
+}
