@@ -36,7 +36,8 @@ Bitmap* NewBitmap(const BitmapShape& shape) {
     const int entries = 1 << shape.bitCount;
     const int given = shape.colors ? (shape.colorCount < entries ? shape.colorCount : entries) : 0;
     for (int i = 0; i < given; ++i) surface.colors[i] = shape.colors[i];
-    surface.colorCount = given > 0 ? given : entries;
+    // GDI keeps a full table: entries beyond a short one are black, and colours are matched against them too.
+    surface.colorCount = entries;
   }
   SurfaceAttach(surface, bitmap->storage, shape.bottomUp);
   bitmap->isDib = shape.isDib;

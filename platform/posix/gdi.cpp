@@ -30,7 +30,7 @@ bool Reasonable(int value) { return value > -kMaxCoordinate && value < kMaxCoord
 uint32_t PatternPixel(const Dc& dc, const Surface& surface) {
   Brush* brush = BrushFromHandle(dc.brush);
   const uint32_t rgb = (brush && !brush->null) ? ColorRefToRgb(brush->color) : 0;
-  return surface.ops->fromRgb(surface, rgb);
+  return BrushColorValue(surface, rgb, ColorRefToRgb(dc.backgroundColor));
 }
 
 // Copies a whole decoded DIB into a new bitmap, row t of the picture as displayed into row t. Pixels that

@@ -43,4 +43,27 @@ bool PaletteDestroy(HPALETTE handle) {
   return true;
 }
 
+uint32_t BlitColorIndex(const Surface& destination, uint32_t rgb) {
+  if (destination.bitCount == 8) rgb = (rgb & 0xF8F8F8) | 0x040404;
+  return NearestColorIndex(destination.colors, destination.colorCount, rgb & 0xFFFFFF);
+}
+
+bool SameColorTable(const Surface& destination, const Surface& source) {
+  if (destination.bitCount != source.bitCount || source.bitCount > 8) return false;
+  for (uint32_t i = 0; i < (1u << source.bitCount); ++i) {
+    if (destination.ops->toRgb(destination, i) != source.ops->toRgb(source, i)) return false;
+  }
+  return true;
+}
+
+uint32_t BrushColorValue(const Surface& destination, uint32_t rgb, uint32_t background) {
+  rgb &= 0xFFFFFF;
+  if (destination.bitCount != 1) return destination.ops->fromRgb(destination, rgb);
+  for (uint32_t i = 0; i < 2; ++i) {
+    if (destination.ops->toRgb(destination, i) == rgb) return i;
+  }
+  const uint32_t nearBackground = NearestColorIndex(destination.colors, destination.colorCount, background & 0xFFFFFF);
+  return rgb == (background & 0xFFFFFF) ? nearBackground : 1 - nearBackground;
+}
+
 }  // namespace qp

@@ -5,6 +5,7 @@
 #include "dc.h"
 #include "diagnostics.h"
 #include "gdi_objects.h"
+#include "palette.h"
 
 using namespace qp;
 
@@ -54,7 +55,7 @@ int WINAPI FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
   d.width = s.width = rect->right - rect->left;
   d.height = s.height = rect->bottom - rect->top;
   s.visrect = d.visrect;
-  const uint32_t pattern = surface->ops->fromRgb(*surface, ColorRefToRgb(fill->color));
+  const uint32_t pattern = BrushColorValue(*surface, ColorRefToRgb(fill->color), ColorRefToRgb(dc->backgroundColor));
   Blit(*surface, d, BlitSource{}, s, MakeRopData(PATCOPY, pattern), BlitOptions{});
   return 1;
 }
