@@ -1,5 +1,5 @@
-// The blit pipeline: visible-rectangle arithmetic, raster operations as data, and the row loops (with fast
-// paths for unscaled copies into 32-bit surfaces).
+// The blit pipeline: raster operations as data and the row loops (with fast paths for unscaled copies into
+// 32-bit surfaces). The clip stage is in blit_clip.cpp.
 #include "blit.h"
 
 #include <algorithm>
@@ -10,21 +10,6 @@
 
 namespace qp {
 
-RECT BoundingRect(int x, int y, int width, int height) {
-  RECT rect{x, y, x + width, y + height};
-  if (rect.left > rect.right) {
-    std::swap(rect.left, rect.right);
-    ++rect.left;
-    ++rect.right;
-  }
-  if (rect.top > rect.bottom) {
-    std::swap(rect.top, rect.bottom);
-    ++rect.top;
-    ++rect.bottom;
-  }
-  return rect;
-}
-
 bool IntersectRects(RECT* out, const RECT& a, const RECT& b) {
   RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
   if (r.left >= r.right || r.top >= r.bottom) {
@@ -33,77 +18,6 @@ bool IntersectRects(RECT* out, const RECT& a, const RECT& b) {
   }
   *out = r;
   return true;
-}
-
-namespace {
-
-void OffsetRect(RECT& rect, int dx, int dy) {
-  rect.left += dx;
-  rect.right += dx;
-  rect.top += dy;
-  rect.bottom += dy;
-}
-
-void OrderRect(RECT& rect) {
-  if (rect.left > rect.right) std::swap(rect.left, rect.right);
-  if (rect.top > rect.bottom) std::swap(rect.top, rect.bottom);
-}
-
-}  // namespace
-
-bool IntersectVisRectangles(BlitCoords& dst, BlitCoords& src) {
-  RECT rect;
-  if (src.width == dst.width && src.height == dst.height) {
-    // Unscaled: a pure translation between the two.
-    rect = src.visrect;
-    OffsetRect(rect, dst.x - src.x, dst.y - src.y);
-    if (!IntersectRects(&rect, rect, dst.visrect)) return false;
-    src.visrect = dst.visrect = rect;
-    OffsetRect(src.visrect, src.x - dst.x, src.y - dst.y);
-    return true;
-  }
-  // Scaled or mirrored: map the source's visible part into the destination and back, in 64 bits.
-  auto scale = [](int64_t v, int64_t num, int64_t den) { return static_cast<LONG>(v * num / den); };
-  rect = src.visrect;
-  OffsetRect(rect, -src.x - (src.width < 0 ? 1 : 0), -src.y - (src.height < 0 ? 1 : 0));
-  rect.left = scale(rect.left, dst.width, src.width);
-  rect.top = scale(rect.top, dst.height, src.height);
-  rect.right = scale(rect.right, dst.width, src.width);
-  rect.bottom = scale(rect.bottom, dst.height, src.height);
-  OrderRect(rect);
-
-  // When a flipped source does not fit in its picture, GDI does not flip the destination's placement.
-  if (src.width < 0 && dst.width > 0 &&
-      (src.x + src.width + 1 < src.visrect.left || src.x > src.visrect.right))
-    dst.x += (dst.width - rect.right) - rect.left;
-  else if (src.width > 0 && dst.width < 0 && (src.x < src.visrect.left || src.x + src.width > src.visrect.right))
-    dst.x -= rect.right - (dst.width - rect.left);
-  if (src.height < 0 && dst.height > 0 &&
-      (src.y + src.height + 1 < src.visrect.top || src.y > src.visrect.bottom))
-    dst.y += (dst.height - rect.bottom) - rect.top;
-  else if (src.height > 0 && dst.height < 0 &&
-           (src.y < src.visrect.top || src.y + src.height > src.visrect.bottom))
-    dst.y -= rect.bottom - (dst.height - rect.top);
-
-  OffsetRect(rect, dst.x, dst.y);
-  --rect.left;
-  --rect.top;
-  ++rect.right;
-  ++rect.bottom;
-  if (!IntersectRects(&dst.visrect, rect, dst.visrect)) return false;
-
-  rect = dst.visrect;
-  OffsetRect(rect, -dst.x - (dst.width < 0 ? 1 : 0), -dst.y - (dst.height < 0 ? 1 : 0));
-  rect.left = src.x + scale(rect.left, src.width, dst.width);
-  rect.top = src.y + scale(rect.top, src.height, dst.height);
-  rect.right = src.x + scale(rect.right, src.width, dst.width);
-  rect.bottom = src.y + scale(rect.bottom, src.height, dst.height);
-  OrderRect(rect);
-  --rect.left;
-  --rect.top;
-  ++rect.right;
-  ++rect.bottom;
-  return IntersectRects(&src.visrect, rect, src.visrect);
 }
 
 bool RopUsesSource(uint32_t rop) {
@@ -340,8 +254,15 @@ void Blit(const Surface& dst, const BlitCoords& d, const BlitSource& source, con
           const int64_t start = numerator <= 0 ? 0 : (numerator + 2 * destLength - 1) / (2 * destLength);
           return start;
         };
-        begin = start(k);
-        end = std::min<int64_t>(start(k + 1), sourceLength);
+        // A mirrored shrink takes the groups of the unmirrored one, each reflected in the source.
+        const int64_t unmirrored = mirrored ? destLength - 1 - k : k;
+        begin = start(unmirrored);
+        end = std::min<int64_t>(start(unmirrored + 1), sourceLength);
+        if (mirrored) {
+          const int64_t reflectedBegin = sourceLength - end;
+          end = sourceLength - begin;
+          begin = reflectedBegin;
+        }
       }
       begin = std::max<int64_t>(begin + sourceStart, visibleStart);
       end = std::min<int64_t>(end + sourceStart, visibleEnd);

@@ -14,6 +14,7 @@
 #include "handles.h"
 #include "palette.h"
 #include "region.h"
+#include "stretch_source.h"
 
 using namespace qp;
 
@@ -369,48 +370,28 @@ int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destH
   DibHeader header;
   if (!DibParseHeader(info, usage, &header)) return 0;
 
-  BlitCoords dst, src;
-  dst.x = xDest;
-  dst.y = yDest;
-  dst.width = destWidth;
-  dst.height = destHeight;
-  src.x = xSrc;
-  src.y = ySrc;
-  src.width = srcWidth;
-  src.height = srcHeight;
-  const int height = header.height;
-  const bool sourceCopy = rop == SRCCOPY;
-  const bool fromOrigin = src.x == 0 && src.y == 0 && src.width == dst.width && src.height == dst.height;
-
-  if (!sourceCopy || fromOrigin) {
-    if (dst.width == 1 && src.width > 1) src.width--;
-    if (dst.height == 1 && src.height > 1) src.height--;
-  }
-  // ySrc counts rows up from the bottom of the picture, for top-down pictures too, except in GDI's special
-  // cases: an unscaled copy from the origin, or a raster operation other than SRCCOPY.
-  if (!header.topDown || (sourceCopy && !fromOrigin)) src.y = height - src.y - src.height;
-  if (src.y >= height && src.y + src.height + 1 < height)
-    src.y = height - 1;
-  else if (src.y > 0 && src.y + src.height + 1 < 0)
-    src.y = -src.height - 1;
-
-  if (!IntersectRects(&src.visrect, BoundingRect(src.x, src.y, src.width, src.height), RECT{0, 0, header.width, height}))
+  StretchPlan plan;
+  if (!PlanStretch(header, StretchRequest{xDest, yDest, destWidth, destHeight, xSrc, ySrc, srcWidth, srcHeight, rop},
+                   &plan))
     return 0;
-  // What GDI reports once the source rectangle meets the picture, drawn or not.
-  const int lines = sourceCopy ? height : header.signedHeight;
+  BlitCoords& dst = plan.dst;
+  BlitCoords& src = plan.src;
+  const int lines = plan.lines;
 
   const Surface* surface = DcSurface(*dc);
   if (!surface) return lines;
   if (!IntersectRects(&dst.visrect, BoundingRect(dst.x, dst.y, dst.width, dst.height), DcVisibleRect(*dc)))
     return lines;
-  if (!IntersectVisRectangles(dst, src)) return lines;
+  switch (ClipBlit(dst, src)) {
+    case BlitClip::kVisible: break;
+    case BlitClip::kNothing: return lines;
+    case BlitClip::kRefused: return 0;
+  }
 
   int paletteCount = 0;
   const PALETTEENTRY* palette = DcPaletteEntries(*dc, &paletteCount);
-  // Run-length pictures copied unscaled from the origin leave the destination alone where the data skips.
-  const bool holes = sourceCopy && fromOrigin;
   DecodedDib dib;
-  if (!DibDecode(info, bits, usage, palette, paletteCount, holes, &dib, &src.visrect)) return 0;
+  if (!DibDecode(info, bits, usage, palette, paletteCount, plan.keepHoles, &dib, &src.visrect)) return 0;
   BlitSource source;
   source.surface = &dib.surface;
   source.written = dib.written;
