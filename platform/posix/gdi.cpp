@@ -460,6 +460,7 @@ BOOL WINAPI BitBlt(HDC hdc, int x, int y, int width, int height, HDC sourceDc, i
       // Copying within one bitmap: read from a snapshot so overlapping rows are not read after being written.
       const size_t bytes = static_cast<size_t>(DibStride(sourceSurface.width, sourceSurface.bitCount)) *
                            static_cast<size_t>(sourceSurface.height);
+      DiagAllocation();
       copy.assign(fromBitmap->storage, fromBitmap->storage + bytes);
       SurfaceAttach(sourceSurface, copy.data(), fromBitmap->bottomUp);
     }
