@@ -131,16 +131,7 @@ TEST(Dispatch, TheLastFourBytesChooseTheExport) {
       // The same pixels as the chosen export's own drawing; nothing for a name that is not taken.
       if (c.road == Road::Bmp) QBMP_DrawFile(direct.dc(), c.name, 3, 2, 1, 0, 1, 0);
       if (c.road == Road::Gif) QGIF_DrawFile(direct.dc(), c.name, 3, 2);
-      for (int y = 0; y < drawn.height(); ++y) {
-        for (int x = 0; x < drawn.width(); ++x) {
-          if (drawn.Pixel(x, y) != direct.Pixel(x, y)) {
-            ADD_FAILURE() << "(" << x << ", " << y << ") is " << ColorName(drawn.Pixel(x, y)) << ", expected "
-                          << ColorName(direct.Pixel(x, y));
-            y = drawn.height();
-            break;
-          }
-        }
-      }
+      ExpectSameCanvas(direct, drawn, "the dispatched drawing");
       if (expected.drawResult == 1) {
         EXPECT_NE(drawn.Pixel(3, 2), kBackground);
       }
@@ -161,9 +152,7 @@ TEST(Dispatch, TheGridReachesTheBmpExportOnly) {
               QBMP_DrawFile(direct.dc(), "grid.bmp", 5, 4, g.columns, g.column, g.rows, g.row));
     EXPECT_EQ(QDIB_DrawFile(dispatched.dc(), "grid.gif", 100, 30, g.columns, g.column, g.rows, g.row), 1);
     EXPECT_EQ(QGIF_DrawFile(direct.dc(), "grid.gif", 100, 30), 1);
-    for (int y = 0; y < dispatched.height(); ++y) {
-      for (int x = 0; x < dispatched.width(); ++x) ASSERT_EQ(dispatched.Pixel(x, y), direct.Pixel(x, y)) << x << "," << y;
-    }
+    ExpectSameCanvas(direct, dispatched, "the dispatched drawing");
   }
 }
 
