@@ -135,6 +135,19 @@ TEST(Dispatch, TheLastFourBytesChooseTheExport) {
       if (expected.drawResult == 1) {
         EXPECT_NE(drawn.Pixel(3, 2), kBackground);
       }
+#ifndef _WIN32
+      // A name that is not taken reaches no file function: a failure planned for the next file opened is still
+      // waiting afterwards. (This test makes all files of these names: test programs run side by side.)
+      if (c.road == Road::None) {
+        QdiagFailAcquisition(QDIAG_FILE, 1);
+        EXPECT_EQ(QDIB_DrawFile(drawn.dc(), c.name, 0, 0, 1, 0, 1, 0), 0);
+        EXPECT_EQ(QDIB_GetFileInfo(c.name, &width, &height), 0);
+        const TempFile probe("probe.bmp", bmp);
+        EXPECT_EQ(QBMP_DrawFile(drawn.dc(), "probe.bmp", 0, 0, 1, 0, 1, 0), 0) << "the planned failure was used up";
+        QdiagClearFaults();
+        EXPECT_EQ(QBMP_DrawFile(drawn.dc(), "probe.bmp", 0, 0, 1, 0, 1, 0), 1);
+      }
+#endif
     }
   }
 }
@@ -184,25 +197,6 @@ TEST(Dispatch, AFileThatCannotBeOpenedLeaksNothing) {
   QdiagClearFaults();
   ExpectSameLiveCounts(before);
   EXPECT_EQ(canvas.Pixel(0, 0), kBackground);
-}
-
-// A name that is not taken reaches no file function: a failure planned for the next file opened is still
-// waiting afterwards.
-TEST(Dispatch, NamesNotTakenOpenNoFile) {
-  const TempFile bmp("pic.bmp", SheetBmp());
-  for (const NameCase& c : kNames) {
-    if (c.road != Road::None) continue;
-    SCOPED_TRACE(c.name);
-    const TempFile file(c.name, SheetBmp());
-    Canvas canvas(4, 4, kBackground);
-    int width = -1, height = -1;
-    QdiagFailAcquisition(QDIAG_FILE, 1);
-    EXPECT_EQ(QDIB_DrawFile(canvas.dc(), c.name, 0, 0, 1, 0, 1, 0), 0);
-    EXPECT_EQ(QDIB_GetFileInfo(c.name, &width, &height), 0);
-    EXPECT_EQ(QBMP_DrawFile(canvas.dc(), "pic.bmp", 0, 0, 1, 0, 1, 0), 0) << "the planned failure was used up";
-    QdiagClearFaults();
-    EXPECT_EQ(QBMP_DrawFile(canvas.dc(), "pic.bmp", 0, 0, 1, 0, 1, 0), 1);
-  }
 }
 #endif
 
