@@ -14,6 +14,7 @@
 #include "handles.h"
 #include "palette.h"
 #include "region.h"
+#include "rle_blit.h"
 #include "stretch_source.h"
 
 using namespace qp;
@@ -390,6 +391,8 @@ int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destH
 
   int paletteCount = 0;
   const PALETTEENTRY* palette = DcPaletteEntries(*dc, &paletteCount);
+  if (RleBlitDirect(*surface, dst, src, header, info, bits, usage, palette, paletteCount, rop, plan.keepHoles))
+    return lines;
   DecodedDib dib;
   if (!DibDecode(info, bits, usage, palette, paletteCount, plan.keepHoles, &dib, &src.visrect)) return 0;
   BlitSource source;

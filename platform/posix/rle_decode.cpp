@@ -80,14 +80,66 @@ class RleCursor {
   bool fourBits_;
 };
 
+// Index i as stored in the target: itself at one byte a pixel, or its colour.
+struct ByteIndex {
+  uint8_t operator()(uint8_t index) const { return index; }
+};
+struct IndexColor {
+  const uint32_t* colors;
+  uint32_t operator()(uint8_t index) const { return colors[index]; }
+};
+
+// The n pixels of a run or a literal from pixel `skip` of it on. Whole spans at a time (memset and memcpy at 8
+// bits, fills and table lookups at 32), since a picture's pixels all pass through here.
+template <typename Pixel, typename Store>
+void PutSpan(const Record& record, bool fourBits, size_t skip, size_t n, Store store, Pixel* out) {
+  if (record.kind == Record::kRun) {
+    if (!fourBits) {
+      std::fill_n(out, n, store(record.value));
+      return;
+    }
+    // Two indices taking turns, the high nibble first (a run of one colour repeats it in both).
+    const Pixel even = store(record.value >> 4), odd = store(record.value & 0x0F);
+    if (even == odd) {
+      std::fill_n(out, n, even);
+      return;
+    }
+    size_t k = 0;
+    if (skip & 1) out[k++] = odd;
+    for (; k + 2 <= n; k += 2) {
+      out[k] = even;
+      out[k + 1] = odd;
+    }
+    if (k < n) out[k] = even;
+    return;
+  }
+  const uint8_t* in = record.literal;
+  if (!fourBits) {
+    if constexpr (sizeof(Pixel) == 1) {
+      std::memcpy(out, in + skip, n);
+    } else {
+      for (size_t k = 0; k < n; ++k) out[k] = store(in[skip + k]);
+    }
+    return;
+  }
+  // Whole bytes of two indices after an odd start.
+  size_t k = 0, i = skip;
+  if (i & 1) out[k++] = store(in[i++ / 2] & 0x0F);
+  for (; k + 2 <= n; k += 2, i += 2) {
+    const uint8_t pair = in[i / 2];
+    out[k] = store(pair >> 4);
+    out[k + 1] = store(pair & 0x0F);
+  }
+  if (k < n) out[k] = store(in[i / 2] >> 4);
+}
+
 // Writes the pixels of one row, already cut to the picture's width, into the target.
 class RowWriter {
  public:
   RowWriter(const RleTarget& target, int height, bool fourBits)
       : target_(target), height_(height), fourBits_(fourBits) {}
 
-  // Pixels [x, x + count) of the row counted from the bottom, from a run or a literal, cut to the region: whole
-  // spans at a time (memset and memcpy at 8 bits), since a picture's pixels all pass through here.
+  // Pixels [x, x + count) of the row counted from the bottom, from a run or a literal, cut to the region.
   void PutRecord(const Record& record, int rowFromBottom, int x, int count) const {
     const RECT& region = target_.region;
     const int y = height_ - 1 - rowFromBottom;
@@ -96,37 +148,15 @@ class RowWriter {
     if (first >= last) return;
     const ptrdiff_t row = y - region.top;
     const size_t n = static_cast<size_t>(last - first);
-    const int skip = first - x;  // pixels of the record left of the region
-    uint8_t* out = target_.pixels + (row * target_.pixelStride + (first - region.left));
-    if (target_.written) std::memset(target_.written + (row * target_.writtenStride + (first - region.left)), 1, n);
-    if (record.kind == Record::kRun) {
-      if (!fourBits_) {
-        std::memset(out, record.value, n);
-        return;
-      }
-      // Two indices taking turns, the high nibble first (a run of one colour repeats it in both).
-      const uint8_t even = record.value >> 4, odd = record.value & 0x0F;
-      if (even == odd) {
-        std::memset(out, even, n);
-        return;
-      }
-      for (size_t k = 0; k < n; ++k) out[k] = ((skip + k) & 1) ? odd : even;
+    const size_t skip = static_cast<size_t>(first - x);  // pixels of the record left of the region
+    const ptrdiff_t column = first - region.left;
+    if (target_.colors) {
+      uint8_t* out = target_.pixels + (row * target_.pixelStride + column * 4);
+      PutSpan(record, fourBits_, skip, n, IndexColor{target_.colors}, reinterpret_cast<uint32_t*>(out));
       return;
     }
-    const uint8_t* in = record.literal;
-    if (!fourBits_) {
-      std::memcpy(out, in + skip, n);
-      return;
-    }
-    // Whole bytes of two indices after an odd start.
-    size_t k = 0, i = static_cast<size_t>(skip);
-    if (i & 1) out[k++] = in[i++ / 2] & 0x0F;
-    for (; k + 2 <= n; k += 2, i += 2) {
-      const uint8_t pair = in[i / 2];
-      out[k] = pair >> 4;
-      out[k + 1] = pair & 0x0F;
-    }
-    if (k < n) out[k] = in[i / 2] >> 4;
+    if (target_.written) std::memset(target_.written + (row * target_.writtenStride + column), 1, n);
+    PutSpan(record, fourBits_, skip, n, ByteIndex{}, target_.pixels + (row * target_.pixelStride + column));
   }
 
  private:

@@ -1,0 +1,168 @@
+// Run-length pictures copied unscaled into a 32-bit surface are decoded straight into it; every such copy must
+// leave the same pixels as decoding into a band of indices and blitting that band. Random streams (runs,
+// literals, moves, ends of line, cut short anywhere) meet random placements, clip rectangles and surfaces.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "blit.h"
+#include "dib_decode.h"
+#include "rle_blit.h"
+#include "stretch_source.h"
+#include "surface.h"
+
+namespace {
+
+struct Picture {
+  std::vector<uint8_t> info;
+  std::vector<uint8_t> data;
+  const BITMAPINFO* bitmapInfo() const { return reinterpret_cast<const BITMAPINFO*>(info.data()); }
+};
+
+Picture RandomPicture(std::mt19937& random, bool fourBits) {
+  auto pick = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+  Picture picture;
+  const int width = pick(1, 40), height = pick(1, 20);
+  const int full = fourBits ? 16 : 256;
+  picture.info.resize(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD));
+  BITMAPINFOHEADER header{};
+  header.biSize = sizeof header;
+  header.biWidth = width;
+  header.biHeight = height;
+  header.biPlanes = 1;
+  header.biBitCount = fourBits ? 4 : 8;
+  header.biCompression = fourBits ? BI_RLE4 : BI_RLE8;
+  header.biClrUsed = static_cast<DWORD>(pick(0, 3) == 0 ? pick(1, full) : 0);
+  for (size_t i = sizeof header; i < picture.info.size(); ++i) picture.info[i] = static_cast<uint8_t>(random());
+
+  std::vector<uint8_t>& data = picture.data;
+  const int records = pick(0, 80);
+  for (int r = 0; r < records; ++r) {
+    const int kind = pick(0, 19);
+    if (kind < 8) {  // a run, sometimes past the row's end
+      data.push_back(static_cast<uint8_t>(pick(1, kind == 0 ? 255 : 30)));
+      data.push_back(static_cast<uint8_t>(random()));
+    } else if (kind < 13) {  // a literal, padded to an even length
+      const int count = pick(3, kind == 8 ? 255 : 30);
+      const int bytes = fourBits ? (count + 1) / 2 : count;
+      data.push_back(0);
+      data.push_back(static_cast<uint8_t>(count));
+      for (int k = 0; k < bytes + (bytes & 1); ++k) data.push_back(static_cast<uint8_t>(random()));
+    } else if (kind < 17) {
+      data.insert(data.end(), {0, 0});
+    } else if (kind < 19) {
+      data.insert(data.end(), {0, 2, static_cast<uint8_t>(pick(0, 12)), static_cast<uint8_t>(pick(0, 3))});
+    } else {
+      data.insert(data.end(), {0, 1});
+    }
+  }
+  if (pick(0, 1)) data.insert(data.end(), {0, 1});
+  // Cut anywhere, a record's middle included.
+  if (!data.empty() && pick(0, 2) == 0) data.resize(static_cast<size_t>(pick(1, static_cast<int>(data.size()))));
+  if (data.empty()) data.push_back(0);
+  header.biSizeImage = static_cast<DWORD>(data.size());
+  std::memcpy(picture.info.data(), &header, sizeof header);
+  return picture;
+}
+
+struct Destination {
+  std::vector<uint8_t> memory;
+  qp::Surface surface;
+};
+
+void MakeDestination(int width, int height, bool bottomUp, const std::vector<uint8_t>& contents, Destination* out) {
+  out->memory = contents;
+  out->surface = qp::Surface{};
+  out->surface.width = width;
+  out->surface.height = height;
+  out->surface.bitCount = 32;
+  ASSERT_TRUE(qp::SurfaceSetup(out->surface, nullptr));
+  ASSERT_TRUE(out->surface.standard32);
+  qp::SurfaceAttach(out->surface, out->memory.data(), bottomUp);
+}
+
+TEST(RleDirectRoad, SamePixelsAsTheBandRoad) {
+  std::mt19937 random(20261224);
+  auto pick = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+  int direct = 0, keptHoles = 0;
+  constexpr int kTrials = 12000;
+  for (int trial = 0; trial < kTrials; ++trial) {
+    SCOPED_TRACE("trial " + std::to_string(trial));
+    const bool fourBits = pick(0, 1) != 0;
+    const Picture picture = RandomPicture(random, fourBits);
+    qp::DibHeader header;
+    ASSERT_TRUE(qp::DibParseHeader(picture.bitmapInfo(), DIB_RGB_COLORS, &header));
+
+    // Half the copies from the origin at the picture's size (the holes stay), the others from anywhere.
+    qp::StretchRequest request;
+    request.rop = SRCCOPY;
+    const int width = pick(1, 50), height = pick(1, 30);
+    request.xDest = pick(-10, width - 1);
+    request.yDest = pick(-10, height - 1);
+    if (pick(0, 1)) {
+      request.srcWidth = request.destWidth = header.width;
+      request.srcHeight = request.destHeight = header.height;
+    } else {
+      request.xSrc = pick(-8, header.width);
+      request.ySrc = pick(-8, header.height);
+      request.srcWidth = request.destWidth = pick(0, 4) == 0 ? -pick(1, 30) : pick(1, 45);
+      request.srcHeight = request.destHeight = pick(0, 4) == 0 ? -pick(1, 20) : pick(1, 25);
+    }
+    qp::StretchPlan plan;
+    if (!qp::PlanStretch(header, request, &plan)) continue;
+
+    const bool bottomUp = pick(0, 1) != 0;
+    std::vector<uint8_t> contents(static_cast<size_t>(width) * height * 4);
+    for (uint8_t& byte : contents) byte = static_cast<uint8_t>(random());
+    RECT clip{pick(0, width - 1), pick(0, height - 1), 0, 0};
+    clip.right = pick(static_cast<int>(clip.left) + 1, width);
+    clip.bottom = pick(static_cast<int>(clip.top) + 1, height);
+    if (pick(0, 2) == 0) clip = RECT{0, 0, width, height};
+    qp::BlitCoords& dst = plan.dst;
+    qp::BlitCoords& src = plan.src;
+    if (!qp::IntersectRects(&dst.visrect, qp::BoundingRect(dst.x, dst.y, dst.width, dst.height), clip)) continue;
+    if (qp::ClipBlit(dst, src) != qp::BlitClip::kVisible) continue;
+
+    Destination directDestination, bandDestination;
+    MakeDestination(width, height, bottomUp, contents, &directDestination);
+    MakeDestination(width, height, bottomUp, contents, &bandDestination);
+    if (!qp::RleBlitDirect(directDestination.surface, dst, src, header, picture.bitmapInfo(), picture.data.data(),
+                           DIB_RGB_COLORS, nullptr, 0, SRCCOPY, plan.keepHoles))
+      continue;
+    ++direct;
+    keptHoles += plan.keepHoles;
+
+    qp::DecodedDib dib;
+    ASSERT_TRUE(qp::DibDecode(picture.bitmapInfo(), picture.data.data(), DIB_RGB_COLORS, nullptr, 0, plan.keepHoles,
+                              &dib, &src.visrect));
+    qp::BlitSource source;
+    source.surface = &dib.surface;
+    source.written = dib.written;
+    source.writtenOrigin = dib.writtenOrigin;
+    source.writtenStride = dib.writtenStride;
+    qp::Blit(bandDestination.surface, dst, source, src, qp::MakeRopData(SRCCOPY, 0), qp::BlitOptions{});
+    qp::DibRelease(&dib);
+
+    for (int y = 0; y < height; ++y) {
+      const uint8_t* a = directDestination.surface.At(y, 0);
+      const uint8_t* b = bandDestination.surface.At(y, 0);
+      for (int x = 0; x < width; ++x) {
+        uint32_t got, want;
+        std::memcpy(&got, a + 4 * x, 4);
+        std::memcpy(&want, b + 4 * x, 4);
+        ASSERT_EQ(got, want) << "pixel " << x << "," << y << (fourBits ? " RLE4" : " RLE8") << " keepHoles "
+                             << plan.keepHoles << " dest " << request.xDest << "," << request.yDest << " "
+                             << request.destWidth << "x" << request.destHeight << " src " << request.xSrc << ","
+                             << request.ySrc;
+      }
+    }
+  }
+  // Many copies must have taken the direct road, with and without holes, or the comparison proved little.
+  EXPECT_GT(direct, kTrials / 4);
+  EXPECT_GT(keptHoles, kTrials / 20);
+  EXPECT_GT(direct - keptHoles, kTrials / 20);
+}
+
+}  // namespace
