@@ -30,9 +30,6 @@ class RleCursor {
  public:
   RleCursor(const uint8_t* data, uint32_t size, bool fourBits) : data_(data), size_(size), fourBits_(fourBits) {}
 
-  uint32_t position() const { return position_; }
-  void Seek(uint32_t position) { position_ = position; }
-
   bool Next(Record* record) {
     if (Left() < 2) return false;
     const uint8_t first = data_[position_], second = data_[position_ + 1];
@@ -118,7 +115,20 @@ void PutSpan(const Record& record, bool fourBits, size_t skip, size_t n, Store s
     if constexpr (sizeof(Pixel) == 1) {
       std::memcpy(out, in + skip, n);
     } else {
-      for (size_t k = 0; k < n; ++k) out[k] = store(in[skip + k]);
+      // Four indices a read.
+      in += skip;
+      size_t k = 0;
+      for (; k + 4 <= n; k += 4) {
+        uint32_t four;
+        std::memcpy(&four, in + k, 4);
+        const Pixel a = store(four & 0xFF), b = store((four >> 8) & 0xFF), c = store((four >> 16) & 0xFF),
+                    d = store(four >> 24);
+        out[k] = a;
+        out[k + 1] = b;
+        out[k + 2] = c;
+        out[k + 3] = d;
+      }
+      for (; k < n; ++k) out[k] = store(in[k]);
     }
     return;
   }
@@ -165,59 +175,67 @@ class RowWriter {
   bool fourBits_;
 };
 
+// The length of the data up to the end of the last record that finishes a row (an end of line, an end of
+// picture or a move): what remains after it is the row still open when the bytes run out. Reads records as
+// RleCursor does, with the run and literal steps free of branches, since every record passes through here.
+uint32_t FinishedLength(const uint8_t* data, uint32_t size, bool fourBits) {
+  uint32_t position = 0, finished = 0;
+  while (position < size && size - position >= 2) {
+    const uint8_t first = data[position], second = data[position + 1];
+    const uint32_t left = size - position - 2;
+    if (first == 0 && second < 3) {
+      if (second == 2 && left >= 2) {
+        position += 4;
+        finished = position;
+        continue;
+      }
+      finished = position + 2;
+      if (second != 0) break;  // an end of picture, or a move cut short
+      position += 2;
+      continue;
+    }
+    const bool literal = first == 0;
+    const uint32_t bytes = fourBits ? (second + 1u) / 2 : second;
+    if (literal && left < bytes) break;
+    position += 2 + (literal ? bytes + (bytes & 1) : 0);
+  }
+  return finished;
+}
+
 }  // namespace
 
 void RleDecode(const uint8_t* data, uint32_t size, int width, int height, bool fourBits, const RleTarget& target) {
+  // Dropping the open row is reading no further than the last finished one; every row read is then drawn as
+  // it is decoded.
+  if (target.dropOpenRow) size = FinishedLength(data, size, fourBits);
   RleCursor cursor(data, size, fourBits);
   const RowWriter writer(target, height, fourBits);
   int row = 0;  // from the bottom
   int x = 0;
-  // The open row: its records start at rowStart, its first pixel at column rowX.
-  uint32_t rowStart = 0;
-  int rowX = 0;
-  // Draws the open row's records, from rowStart up to (not including) the record that finished it.
-  auto finishRow = [&](uint32_t end) {
-    RleCursor replay(data, size, fourBits);
-    replay.Seek(rowStart);
-    int column = rowX;
-    Record record;
-    while (replay.position() < end && replay.Next(&record)) {
-      const int count = std::min(record.count, width - column);
-      writer.PutRecord(record, row, column, count);
-      column += count;
-    }
-  };
   Record record;
-  for (;;) {
-    const uint32_t recordStart = cursor.position();
-    if (!cursor.Next(&record)) {
-      if (!target.dropOpenRow) finishRow(recordStart);
-      return;
-    }
+  while (cursor.Next(&record)) {
     switch (record.kind) {
       case Record::kRun:
-      case Record::kLiteral:
+      case Record::kLiteral: {
         // Runs stop at the row's end; the rest of them is lost.
-        x += std::min(record.count, width - x);
+        const int count = std::min(record.count, width - x);
+        writer.PutRecord(record, row, x, count);
+        x += count;
         continue;
+      }
       case Record::kEndOfLine:
-        finishRow(recordStart);
         x = 0;
         ++row;
         break;
       case Record::kEndOfPicture:
       case Record::kCutMove:
-        finishRow(recordStart);
         return;
       case Record::kMove:
-        finishRow(recordStart);
         x = std::min(x + record.right, width);
         row += record.up;
         break;
     }
     if (row >= height) return;
-    rowStart = cursor.position();
-    rowX = x;
   }
 }
 
