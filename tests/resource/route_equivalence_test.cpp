@@ -1,12 +1,11 @@
 // One picture, three roads: a bitmap resource, its BMP file and the same file held in memory draw the same cells
 // pixel for pixel, and refuse the same malformed pictures.
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "resource/resource_fixture.h"
 #include "support/canvas.h"
+#include "support/files.h"
 
 namespace {
 
@@ -26,11 +25,6 @@ struct Grid {
 };
 
 const Grid kGrids[] = {{1, 0, 1, 0}, {2, 1, 2, 0}, {3, 2, 3, 2}, {4, 0, 1, 0}, {2, 3, 1, 0}, {1, 0, 2, -1}};
-
-std::vector<uint8_t> ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // Every pixel of two canvases of the same size, compared; the first difference is named.
 void ExpectSameCanvas(const Canvas& expected, const Canvas& actual, const char* road) {
