@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "palette.h"
+
 namespace qp {
 
 RECT BoundingRect(int x, int y, int width, int height) {
@@ -139,7 +141,13 @@ class SourceConverter {
                !options.monoDestination;
     if (indexedSource_) {
       const int entries = 1 << src.bitCount;
-      for (int i = 0; i < entries; ++i) table_[i] = FromRgb(src.ops->toRgb(src, static_cast<uint32_t>(i)));
+      const bool sameTable = !options.monoDestination && SameColorTable(dst, src);
+      for (int i = 0; i < entries; ++i) {
+        const uint32_t rgb = src.ops->toRgb(src, static_cast<uint32_t>(i));
+        table_[i] = sameTable ? static_cast<uint32_t>(i)
+                    : options.monoDestination ? MonoValue(rgb)
+                                              : dst.ops->fromRgb(dst, rgb);
+      }
     }
     std::fill(std::begin(cacheKey_), std::end(cacheKey_), 0xFFFFFFFFu);
   }
@@ -161,16 +169,18 @@ class SourceConverter {
   }
 
   uint32_t FromRgb(uint32_t rgb) {
-    if (options_.monoDestination) return (rgb & 0xFFFFFF) == options_.monoBackground ? 1u : 0u;
+    if (options_.monoDestination) return MonoValue(rgb);
     if (dst_.bitCount > 8) return dst_.ops->fromRgb(dst_, rgb);
     const uint32_t key = rgb & 0xFFFFFF;
     const uint32_t slot = (key ^ (key >> 11) ^ (key >> 17)) & 1023;
     if (cacheKey_[slot] != key) {
       cacheKey_[slot] = key;
-      cacheValue_[slot] = dst_.ops->fromRgb(dst_, key);
+      cacheValue_[slot] = BlitColorIndex(dst_, key);
     }
     return cacheValue_[slot];
   }
+
+  uint32_t MonoValue(uint32_t rgb) const { return (rgb & 0xFFFFFF) == options_.monoBackground ? 1u : 0u; }
 
  private:
   const Surface& dst_;

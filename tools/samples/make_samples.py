@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Writes the sample pictures of `qorvel demo`: sprites.bmp (8 bits, a 4 x 2 sheet of 48 x 48 cells, one shape
 a cell), sunset.bmp (24 bits, 160 x 96, a gradient with a sun), sunset-topdown.bmp (the same, stored top-down),
-and rings.gif (GIF89a, 160 x 96, 256 colours, LZW written with a clear code before the codes would widen).
+rings.gif (GIF89a, 160 x 96, 256 colours, LZW written with a clear code before the codes would widen), bricks.bmp
+(24 bits, 40 x 16, one course of two bricks: tiled with a stagger of 20 it lays a brick bond) and badge.bmp
+(8 bits, 40 x 40, a ringed coin to merge into the sunset).
 Usage: make_samples.py OUTPUT_DIR"""
 import math
 import struct
@@ -54,6 +56,35 @@ def sprites():
     return bmp(w, h, 8, rows, palette)
 
 
+def bricks(w=40, h=16):
+    """One course of bricks 20 wide with light mortar on the top row and the left column of each brick."""
+    display = []
+    for y in range(h):
+        row = []
+        for x in range(w):
+            if y == 0 or x % 20 == 0:
+                row.append((200, 196, 186))
+            else:
+                shade = 16 * ((x // 20 + y // 5) % 2)
+                row.append((160 + shade, 62 + shade // 2, 44))
+        display.append(row)
+    return display
+
+
+def badge(size=40):
+    palette = [(0, 0, 0)] * 256
+    palette[0], palette[1], palette[2], palette[3] = (20, 24, 60), (250, 200, 40), (180, 120, 20), (255, 250, 220)
+    rows = []
+    for s in range(size):
+        y = size - 1 - s  # bottom-up
+        row = bytearray()
+        for x in range(size):
+            r = math.hypot(x - size / 2 + 0.5, y - size / 2 + 0.5) / (size / 2)
+            row.append(0 if r >= 1 else 2 if r > 0.8 else 3 if r < 0.25 else 1)
+        rows.append(bytes(row))
+    return bmp(size, size, 8, rows, palette)
+
+
 def lzw_uncompressed(indices, min_size=8):
     """GIF LZW data that never grows the table far: a clear code every 254 literals keeps codes at 9 bits."""
     clear, end = 1 << min_size, (1 << min_size) + 1
@@ -97,6 +128,8 @@ def main(out):
         "sunset.bmp": bmp(w, h, 24, [pix(display[h - 1 - s]) for s in range(h)]),
         "sunset-topdown.bmp": bmp(w, -h, 24, [pix(display[s]) for s in range(h)]),
         "rings.gif": rings_gif(),
+        "bricks.bmp": bmp(40, 16, 24, [pix(row) for row in reversed(bricks())]),
+        "badge.bmp": badge(),
     }
     for name, data in files.items():
         with open(f"{out}/{name}", "wb") as f:

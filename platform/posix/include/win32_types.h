@@ -3,6 +3,9 @@
 
 #include <stddef.h>
 #include <stdint.h>
+#ifndef __cplusplus
+#include <assert.h>  // static_assert, for hosts written in C
+#endif
 
 #define WINAPI
 #define CALLBACK
