@@ -14,6 +14,7 @@
 #include "handles.h"
 #include "palette.h"
 #include "region.h"
+#include "stretch_source.h"
 
 using namespace qp;
 
@@ -34,12 +35,13 @@ uint32_t PatternPixel(const Dc& dc, const Surface& surface) {
   return BrushColorValue(surface, rgb, ColorRefToRgb(dc.backgroundColor));
 }
 
-// Copies a whole decoded DIB into a bitmap, row t of the picture as displayed into row t (SetDIBits).
+// Copies a whole decoded DIB into a new bitmap, row t of the picture as displayed into row t. Pixels that
+// run-length data skips keep what the new bitmap holds, black, as GDI leaves them.
 bool FillBitmapFromDib(Bitmap& bitmap, const BITMAPINFO* info, const void* bits, UINT usage, const Dc* dc) {
   int paletteCount = 0;
   const PALETTEENTRY* palette = dc ? DcPaletteEntries(*dc, &paletteCount) : nullptr;
   DecodedDib dib;
-  if (!DibDecode(info, bits, usage, palette, paletteCount, false, &dib)) return false;
+  if (!DibDecode(info, bits, usage, palette, paletteCount, true, &dib)) return false;
   BlitCoords d, s;
   d.width = s.width = dib.surface.width;
   d.height = s.height = dib.surface.height;
@@ -48,6 +50,9 @@ bool FillBitmapFromDib(Bitmap& bitmap, const BITMAPINFO* info, const void* bits,
   if (IntersectVisRectangles(d, s)) {
     BlitSource source;
     source.surface = &dib.surface;
+    source.written = dib.written;
+    source.writtenOrigin = dib.writtenOrigin;
+    source.writtenStride = dib.writtenStride;
     Blit(bitmap.surface, d, source, s, MakeRopData(SRCCOPY, 0), BlitOptions{});
   }
   DibRelease(&dib);
@@ -365,48 +370,28 @@ int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destH
   DibHeader header;
   if (!DibParseHeader(info, usage, &header)) return 0;
 
-  BlitCoords dst, src;
-  dst.x = xDest;
-  dst.y = yDest;
-  dst.width = destWidth;
-  dst.height = destHeight;
-  src.x = xSrc;
-  src.y = ySrc;
-  src.width = srcWidth;
-  src.height = srcHeight;
-  const int height = header.height;
-  const bool sourceCopy = rop == SRCCOPY;
-  const bool fromOrigin = src.x == 0 && src.y == 0 && src.width == dst.width && src.height == dst.height;
-
-  if (!sourceCopy || fromOrigin) {
-    if (dst.width == 1 && src.width > 1) src.width--;
-    if (dst.height == 1 && src.height > 1) src.height--;
-  }
-  // ySrc counts rows up from the bottom of the picture, for top-down pictures too, except in GDI's special
-  // cases: an unscaled copy from the origin, or a raster operation other than SRCCOPY.
-  if (!header.topDown || (sourceCopy && !fromOrigin)) src.y = height - src.y - src.height;
-  if (src.y >= height && src.y + src.height + 1 < height)
-    src.y = height - 1;
-  else if (src.y > 0 && src.y + src.height + 1 < 0)
-    src.y = -src.height - 1;
-
-  if (!IntersectRects(&src.visrect, BoundingRect(src.x, src.y, src.width, src.height), RECT{0, 0, header.width, height}))
+  StretchPlan plan;
+  if (!PlanStretch(header, StretchRequest{xDest, yDest, destWidth, destHeight, xSrc, ySrc, srcWidth, srcHeight, rop},
+                   &plan))
     return 0;
-  // What GDI reports once the source rectangle meets the picture, drawn or not.
-  const int lines = sourceCopy ? height : header.signedHeight;
+  BlitCoords& dst = plan.dst;
+  BlitCoords& src = plan.src;
+  const int lines = plan.lines;
 
   const Surface* surface = DcSurface(*dc);
   if (!surface) return lines;
   if (!IntersectRects(&dst.visrect, BoundingRect(dst.x, dst.y, dst.width, dst.height), DcVisibleRect(*dc)))
     return lines;
-  if (!IntersectVisRectangles(dst, src)) return lines;
+  switch (ClipBlit(dst, src)) {
+    case BlitClip::kVisible: break;
+    case BlitClip::kNothing: return lines;
+    case BlitClip::kRefused: return 0;
+  }
 
   int paletteCount = 0;
   const PALETTEENTRY* palette = DcPaletteEntries(*dc, &paletteCount);
-  // Run-length pictures copied unscaled from the origin leave the destination alone where the data skips.
-  const bool holes = sourceCopy && fromOrigin;
   DecodedDib dib;
-  if (!DibDecode(info, bits, usage, palette, paletteCount, holes, &dib, &src.visrect)) return 0;
+  if (!DibDecode(info, bits, usage, palette, paletteCount, plan.keepHoles, &dib, &src.visrect)) return 0;
   BlitSource source;
   source.surface = &dib.surface;
   source.written = dib.written;
@@ -479,6 +464,7 @@ BOOL WINAPI BitBlt(HDC hdc, int x, int y, int width, int height, HDC sourceDc, i
       // Copying within one bitmap: read from a snapshot so overlapping rows are not read after being written.
       const size_t bytes = static_cast<size_t>(DibStride(sourceSurface.width, sourceSurface.bitCount)) *
                            static_cast<size_t>(sourceSurface.height);
+      DiagAllocation();
       copy.assign(fromBitmap->storage, fromBitmap->storage + bytes);
       SurfaceAttach(sourceSurface, copy.data(), fromBitmap->bottomUp);
     }
@@ -559,12 +545,13 @@ int WINAPI IntersectClipRect(HDC hdc, int left, int top, int right, int bottom) 
   Dc* dc = DcFromHandle(hdc);
   if (!dc) return ERROR;
   const RECT rect = NormalizedRect(left, top, right, bottom);
-  if (dc->hasClip) {
-    IntersectRects(&dc->clip, dc->clip, rect);
-  } else {
+  if (!dc->hasClip) {
+    // The DC's first clipping region: GDI answers SIMPLEREGION for any rectangle, an empty one included.
     dc->hasClip = true;
     dc->clip = rect;
+    return SIMPLEREGION;
   }
+  IntersectRects(&dc->clip, dc->clip, rect);
   return RegionType(dc->clip);
 } catch (...) {
   return ERROR;
@@ -586,6 +573,16 @@ BOOL WINAPI RectVisible(HDC hdc, const RECT* rect) try {
              : FALSE;
 } catch (...) {
   return FALSE;
+}
+
+int WINAPI GetClipBox(HDC hdc, LPRECT rect) try {
+  Lock lock(GdiMutex());
+  Dc* dc = DcFromHandle(hdc);
+  if (!dc || !rect) return ERROR;
+  *rect = DcClipBox(*dc);
+  return RegionType(*rect);
+} catch (...) {
+  return ERROR;
 }
 
 HPALETTE WINAPI CreatePalette(const LOGPALETTE* palette) try {

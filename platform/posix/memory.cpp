@@ -4,10 +4,12 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <new>
 #include <unordered_map>
+#include <utility>
 
 #include "diagnostics.h"
 #include "handles.h"
@@ -18,6 +20,84 @@ namespace {
 // The largest block handed out. Larger requests fail as an exhausted heap would, so that a size taken from a
 // damaged file costs a refusal, not the process.
 constexpr SIZE_T kMaxBlockBytes = 0x7FFFFFFF;
+
+// Blocks from this size on are mappings of their own, on 2 MiB boundaries and marked for huge pages: a whole
+// picture read into a fresh block then costs one fault per 2 MiB instead of one per 4 KiB page, and freeing it
+// unmaps a few entries instead of thousands. Smaller blocks come from the C heap.
+constexpr size_t kLargeBlockBytes = size_t(4) << 20;
+constexpr size_t kHugePageBytes = size_t(2) << 20;
+// The largest mapping kept as the spare.
+constexpr size_t kSpareLimitBytes = size_t(64) << 20;
+
+// The last large mapping freed, kept for the next large block: drawing one picture file after another then
+// reads into pages that are already there, as the C heap does with the smaller blocks it keeps. One at most.
+struct SpareMapping {
+  std::mutex mutex;
+  void* data = nullptr;
+  size_t bytes = 0;
+};
+
+SpareMapping& Spare() {
+  static SpareMapping spare;
+  return spare;
+}
+
+// A fresh mapping of rounded bytes (a multiple of kHugePageBytes) starting on a huge-page boundary, zero as every
+// fresh mapping is; null when there is none. It is taken one huge page larger and trimmed at both ends.
+void* FreshMapping(size_t rounded) {
+  void* mapping = mmap(nullptr, rounded + kHugePageBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapping == MAP_FAILED) return nullptr;
+  const uintptr_t start = reinterpret_cast<uintptr_t>(mapping);
+  const uintptr_t aligned = (start + kHugePageBytes - 1) & ~uintptr_t(kHugePageBytes - 1);
+  if (aligned > start) munmap(mapping, aligned - start);
+  const uintptr_t end = start + rounded + kHugePageBytes;
+  if (aligned + rounded < end) munmap(reinterpret_cast<void*>(aligned + rounded), end - (aligned + rounded));
+  void* data = reinterpret_cast<void*>(aligned);
+#ifdef MADV_HUGEPAGE
+  madvise(data, rounded, MADV_HUGEPAGE);  // advice only: without huge pages the block works all the same
+#endif
+  return data;
+}
+
+// The spare when it is large enough (its surplus unmapped, zeroed when asked), else a fresh mapping.
+void* LargeBlockData(size_t bytes, bool zero, size_t* mappedBytes) {
+  const size_t rounded = (bytes + kHugePageBytes - 1) & ~(kHugePageBytes - 1);
+  SpareMapping& spare = Spare();
+  void* data = nullptr;
+  size_t spareBytes = 0;
+  {
+    std::lock_guard<std::mutex> lock(spare.mutex);
+    std::swap(data, spare.data);
+    std::swap(spareBytes, spare.bytes);
+  }
+  if (data != nullptr && spareBytes >= rounded) {
+    if (spareBytes > rounded) munmap(static_cast<uint8_t*>(data) + rounded, spareBytes - rounded);
+    if (zero) std::memset(data, 0, bytes);
+  } else {
+    if (data != nullptr) munmap(data, spareBytes);
+    data = FreshMapping(rounded);
+    if (data == nullptr) return nullptr;
+  }
+  *mappedBytes = rounded;
+  return data;
+}
+
+// Keeps the mapping as the spare, giving back the one kept before.
+void FreeLargeBlockData(void* data, size_t bytes) {
+  if (bytes > kSpareLimitBytes) {
+    munmap(data, bytes);
+    return;
+  }
+  SpareMapping& spare = Spare();
+  void* previous = data;
+  size_t previousBytes = bytes;
+  {
+    std::lock_guard<std::mutex> lock(spare.mutex);
+    std::swap(previous, spare.data);
+    std::swap(previousBytes, spare.bytes);
+  }
+  if (previous != nullptr) munmap(previous, previousBytes);
+}
 
 // One block. Fixed blocks are known by their data pointer, moveable ones by a handle as well; a moveable block of
 // no bytes has no data, as Windows hands out a discarded handle for it.
@@ -35,7 +115,7 @@ struct Block {
   Block& operator=(const Block&) = delete;
   ~Block() {
     if (mappedBytes != 0) {
-      munmap(data, mappedBytes);
+      FreeLargeBlockData(data, mappedBytes);
     } else {
       std::free(data);
     }
@@ -55,34 +135,9 @@ Blocks& AllBlocks() {
 // The one heap GetProcessHeap names.
 int processHeap;
 
-// Blocks from this size on are mappings of their own, on 2 MiB boundaries and marked for huge pages: a whole
-// picture read into a fresh block then costs one fault per 2 MiB instead of one per 4 KiB page, and freeing it
-// unmaps a few entries instead of thousands. Smaller blocks come from the C heap.
-constexpr size_t kLargeBlockBytes = size_t(4) << 20;
-constexpr size_t kHugePageBytes = size_t(2) << 20;
-
-// A fresh mapping of at least bytes, already zero as every fresh mapping is; null when there is none. The
-// mapping is taken one huge page larger and trimmed to a huge-page boundary at its start.
-void* LargeBlockData(size_t bytes, size_t* mappedBytes) {
-  const size_t rounded = (bytes + kHugePageBytes - 1) & ~(kHugePageBytes - 1);
-  void* mapping = mmap(nullptr, rounded + kHugePageBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (mapping == MAP_FAILED) return nullptr;
-  const uintptr_t start = reinterpret_cast<uintptr_t>(mapping);
-  const uintptr_t aligned = (start + kHugePageBytes - 1) & ~uintptr_t(kHugePageBytes - 1);
-  if (aligned > start) munmap(mapping, aligned - start);
-  if (aligned + rounded < start + rounded + kHugePageBytes)
-    munmap(reinterpret_cast<void*>(aligned + rounded), start + rounded + kHugePageBytes - (aligned + rounded));
-  void* data = reinterpret_cast<void*>(aligned);
-#ifdef MADV_HUGEPAGE
-  madvise(data, rounded, MADV_HUGEPAGE);  // advice only: without huge pages the block works all the same
-#endif
-  *mappedBytes = rounded;
-  return data;
-}
-
 void* BlockData(size_t bytes, bool zero, size_t* mappedBytes) {
   *mappedBytes = 0;
-  if (bytes >= kLargeBlockBytes) return LargeBlockData(bytes, mappedBytes);
+  if (bytes >= kLargeBlockBytes) return LargeBlockData(bytes, zero, mappedBytes);
   return zero ? std::calloc(1, bytes) : std::malloc(bytes);
 }
 

@@ -2,9 +2,9 @@
 // creates an object fails with its documented failure result, lets no exception out and leaves nothing acquired.
 #include <gtest/gtest.h>
 
-#include <cstring>
 
 #include "kernel/kernel_files.h"
+#include "platform/bitmap_info.h"
 #include "qorvel_diagnostics.h"
 #include "support/live_counts.h"
 
@@ -26,18 +26,6 @@ struct Case {
   void (*prepare)(Held*) = nullptr;  // what the call needs first, made without injected failures
   void (*finish)(Held*) = nullptr;
 };
-
-BITMAPINFO Header32(int width, int height) {
-  BITMAPINFO info;
-  std::memset(&info, 0, sizeof info);
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  return info;
-}
 
 bool Made(HGDIOBJ object, Held* held) {
   held->object = object;
@@ -151,6 +139,27 @@ TEST(AllocationFaults, ExistingObjectsStayUsable) {
   EXPECT_EQ(CreateSolidBrush(RGB(9, 9, 9)), nullptr);
   QdiagClearFaults();
   EXPECT_EQ(SetPixel(dc, 1, 0, RGB(1, 2, 3)), RGB(1, 2, 3));
+  EXPECT_EQ(GetPixel(dc, 1, 0), RGB(1, 2, 3));
+  SelectObject(dc, previous);
+  EXPECT_TRUE(DeleteObject(bitmap));
+  EXPECT_TRUE(DeleteDC(dc));
+}
+
+// A drawing whose working memory runs out fails as a whole, the exception kept inside the entry point, and
+// leaves the pixels as they were.
+TEST(AllocationFaults, DrawingWithoutItsWorkingMemoryFails) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  const BITMAPINFO info = Header32(2, 1);
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  ASSERT_NE(bitmap, nullptr);
+  HGDIOBJ previous = SelectObject(dc, bitmap);
+  SetPixel(dc, 0, 0, RGB(1, 2, 3));
+  QdiagFailAllocation(1);
+  EXPECT_FALSE(BitBlt(dc, 1, 0, 1, 1, dc, 0, 0, SRCCOPY)) << "a copy within one bitmap reads from a snapshot";
+  QdiagClearFaults();
+  EXPECT_EQ(GetPixel(dc, 1, 0), RGB(0, 0, 0));
+  EXPECT_TRUE(BitBlt(dc, 1, 0, 1, 1, dc, 0, 0, SRCCOPY));
   EXPECT_EQ(GetPixel(dc, 1, 0), RGB(1, 2, 3));
   SelectObject(dc, previous);
   EXPECT_TRUE(DeleteObject(bitmap));

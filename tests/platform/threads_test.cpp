@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstring>
 #include <thread>
 #include <vector>
 
 #include "kernel/kernel_files.h"
+#include "platform/bitmap_info.h"
 #include "qorvel_diagnostics.h"
 #include "support/live_counts.h"
 
@@ -18,18 +18,6 @@ namespace {
 constexpr int kThreads = 6;
 constexpr int kRounds = 150;
 constexpr int kSlots = 4;
-
-BITMAPINFO Header32(int width, int height) {
-  BITMAPINFO info;
-  std::memset(&info, 0, sizeof info);
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  return info;
-}
 
 // A memory DC over a 4 x 4 DIB section that goes with it: the section is deleted while selected.
 HDC MakeDrawingDc() {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "resource/expected_cell.h"
 #include "resource/resource_fixture.h"
 #include "support/canvas.h"
 #include "support/files.h"
@@ -25,19 +26,6 @@ struct Grid {
 };
 
 const Grid kGrids[] = {{1, 0, 1, 0}, {2, 1, 2, 0}, {3, 2, 3, 2}, {4, 0, 1, 0}, {2, 3, 1, 0}, {1, 0, 2, -1}};
-
-// Every pixel of two canvases of the same size, compared; the first difference is named.
-void ExpectSameCanvas(const Canvas& expected, const Canvas& actual, const char* road) {
-  for (int y = 0; y < expected.height(); ++y) {
-    for (int x = 0; x < expected.width(); ++x) {
-      if (expected.Pixel(x, y) != actual.Pixel(x, y)) {
-        ADD_FAILURE() << road << " differs from the resource at (" << x << ", " << y << "): "
-                      << ColorName(actual.Pixel(x, y)) << " for " << ColorName(expected.Pixel(x, y));
-        return;
-      }
-    }
-  }
-}
 
 TEST_P(ResourceTest, ResourceFileAndMemoryImageDrawTheSameCells) {
   for (const Picture& picture : kPictures) {

@@ -40,8 +40,9 @@ void QdiagFailAcquisition(QdiagKind kind, int n);
 
 // Makes the n-th allocation of a platform object from now on fail as an exhausted heap fails (n = 1: the next one);
 // n = 0 cancels. Object allocations are those of the objects behind handles (DCs, bitmaps, palettes, brushes,
-// regions, modules, resources, files, memory blocks) and of their entries in the handle table. The call that
-// made the allocation fails with its documented failure result.
+// regions, modules, resources, files, memory blocks), of their entries in the handle table, and of the snapshot
+// that BitBlt copies within one bitmap read from. The call that made the allocation fails with its documented
+// failure result.
 void QdiagFailAllocation(int n);
 
 // Cancels every injected failure.
