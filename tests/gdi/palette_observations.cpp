@@ -296,9 +296,9 @@ std::string DescribeBitmap(HBITMAP bitmap, int width) {
   std::memset(&section, 0, sizeof section);
   const int size = GetObjectA(bitmap, sizeof section, &section);
   char text[160];
-  std::snprintf(text, sizeof text, "size=%s bits=%d widthBytes=%d pixels=%s", size == sizeof(DIBSECTION) ? "DIBSECTION" : size == sizeof(BITMAP) ? "BITMAP" : "?",
-                section.dsBm.bmBitsPixel, static_cast<int>(section.dsBm.bmWidthBytes),
-                section.dsBm.bmBits ? "yes" : "no");
+  const char* kind = size == sizeof(DIBSECTION) ? "DIBSECTION" : size == sizeof(BITMAP) ? "BITMAP" : "?";
+  std::snprintf(text, sizeof text, "size=%s bits=%d widthBytes=%d pixels=%s", kind, section.dsBm.bmBitsPixel,
+                static_cast<int>(section.dsBm.bmWidthBytes), section.dsBm.bmBits ? "yes" : "no");
   std::string out = text;
   if (size == sizeof(DIBSECTION)) {
     std::snprintf(text, sizeof text, " biBitCount=%d biClrUsed=%d biHeight=%d", section.dsBmih.biBitCount,
