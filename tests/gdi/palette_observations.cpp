@@ -242,6 +242,18 @@ void ObserveColorMatching(std::vector<PaletteObservation>& out) {
       }
       record("FillRect", target);
     }
+    {
+      // The DC's brush as the pattern of a raster operation.
+      Target target(c.bitCount, n, c.table, c.used);
+      for (int x = 0; x < n; ++x) {
+        HBRUSH brush = CreateSolidBrush(Ref(colors[x]));
+        HGDIOBJ previous = SelectObject(target.dc(), brush);
+        BitBlt(target.dc(), x, 0, 1, 1, nullptr, 0, 0, PATCOPY);
+        SelectObject(target.dc(), previous);
+        DeleteObject(brush);
+      }
+      record("BitBlt PATCOPY", target);
+    }
     // Indexed sources: an 8-bit picture whose table holds 256 of the colours, a 4-bit one with 16 of them.
     for (int sourceBits : {8, 4}) {
       const int entries = 1 << sourceBits;
