@@ -141,12 +141,15 @@ class SourceConverter {
                !options.monoDestination;
     if (indexedSource_) {
       const int entries = 1 << src.bitCount;
+      // The colours of an indexed source are matched as they are (no 5-bit steps); a source with the
+      // destination's own table keeps its values.
       const bool sameTable = !options.monoDestination && SameColorTable(dst, src);
       for (int i = 0; i < entries; ++i) {
         const uint32_t rgb = src.ops->toRgb(src, static_cast<uint32_t>(i));
-        table_[i] = sameTable ? static_cast<uint32_t>(i)
-                    : options.monoDestination ? MonoValue(rgb)
-                                              : dst.ops->fromRgb(dst, rgb);
+        if (sameTable)
+          table_[i] = static_cast<uint32_t>(i);
+        else
+          table_[i] = options.monoDestination ? MonoValue(rgb) : dst.ops->fromRgb(dst, rgb);
       }
     }
     std::fill(std::begin(cacheKey_), std::end(cacheKey_), 0xFFFFFFFFu);
