@@ -1,7 +1,7 @@
 // The all-exports observations. Each drawing starts from a fresh target whose pixels all differ from their
 // neighbours, so that what an export leaves alone (transparent cells, skipped run-length pixels, clipped parts)
-// shows as well as what it draws. The 8-bit target's table has duplicate entries and colours none of the pictures
-// hold, so that the choice of entry on every road counts.
+// shows as well as what it draws. The indexed targets' tables have duplicate entries and colours none of the
+// pictures hold, so that the choice of entry on every road counts.
 #include "all_exports_observations.h"
 
 #include <cstddef>
@@ -35,7 +35,7 @@ const char* const kGifs[] = {"im_colors_128.gif", "im_flat_interlaced.gif", "gb_
 
 std::string PicturePath(const char* name) { return std::string("all-exports/") + name + ".bmp"; }
 
-// A top-down DIB section of 32 or 8 bits in a memory DC of its own, with a background of distinct pixels.
+// A top-down DIB section of 32, 8, 4 or 1 bits in a memory DC of its own, with a background of distinct pixels.
 class Target {
  public:
   explicit Target(int bitCount) : bitCount_(bitCount) {
@@ -46,7 +46,7 @@ class Target {
     info.header.biHeight = -kHeight;
     info.header.biPlanes = 1;
     info.header.biBitCount = static_cast<WORD>(bitCount);
-    if (bitCount == 8) {
+    if (bitCount <= 8) {
       uint32_t state = 2024;
       for (RGBQUAD& q : info.colors) {
         state = state * 1103515245u + 12345u;
@@ -66,8 +66,11 @@ class Target {
     if (!bits_) return;
     for (int y = 0; y < kHeight; ++y) {
       for (int x = 0; x < kWidth; ++x) {
-        if (bitCount == 8) {
-          bits_[y * Stride() + x] = static_cast<uint8_t>((x * 3 + y * 7) & 255);
+        if (bitCount <= 8) {
+          const int perByte = 8 / bitCount, shift = 8 - bitCount * (x % perByte + 1);
+          const int value = ((x * 3 + y * 7) & 255) & ((1 << bitCount) - 1);
+          uint8_t& byte = bits_[y * Stride() + x / perByte];
+          byte = static_cast<uint8_t>(byte | (value << shift));
         } else {
           const uint32_t pixel = (uint32_t(x * 6) << 16) | (uint32_t(y * 8) << 8) | uint32_t(((x ^ y) * 4) & 255);
           std::memcpy(bits_ + y * Stride() + 4 * x, &pixel, 4);
@@ -84,7 +87,7 @@ class Target {
   Target& operator=(const Target&) = delete;
 
   HDC dc() const { return dc_; }
-  int Stride() const { return bitCount_ == 8 ? (kWidth + 3) / 4 * 4 : 4 * kWidth; }
+  int Stride() const { return (kWidth * bitCount_ + 31) / 32 * 4; }
 
   // A 64-bit FNV-1a digest of the pixels (the unused top byte of 32-bit pixels left out).
   std::string Digest() const {
@@ -94,7 +97,7 @@ class Target {
     for (int y = 0; y < kHeight; ++y) {
       for (int i = 0; i < Stride(); ++i) {
         if (bitCount_ == 32 && i % 4 == 3) continue;
-        if (bitCount_ == 8 && i >= kWidth) continue;
+        if (bitCount_ <= 8 && i >= (kWidth * bitCount_ + 7) / 8) continue;
         hash = (hash ^ bits_[y * Stride() + i]) * 1099511628211ull;
       }
     }
@@ -148,7 +151,7 @@ class Observer {
 
   // One drawing onto a fresh target of each depth.
   void Draw(const std::string& name, const std::function<int(HDC)>& draw) {
-    for (int bits : {32, 8}) {
+    for (int bits : {32, 8, 4, 1}) {
       Target target(bits);
       const int result = draw(target.dc());
       out_.push_back({name + " onto " + std::to_string(bits), "r=" + std::to_string(result) + " " + target.Digest()});

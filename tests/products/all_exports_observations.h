@@ -1,5 +1,5 @@
-// Every export drawn onto 32-bit and 8-bit targets, and the info exports' answers: one line per drawing, recorded
-// once on a real GDI and replayed on every system.
+// Every export drawn onto 32-, 8-, 4- and 1-bit targets, and the info exports' answers: one line per drawing,
+// recorded once on a real GDI and replayed on every system.
 #pragma once
 
 #include <string>

@@ -1,5 +1,5 @@
-// Every export onto 32-bit and 8-bit targets, replayed against what a real GDI drew: the same results and the same
-// pixels (by digest) on the platform layer and under Wine, x86 and x64.
+// Every export onto 32-, 8-, 4- and 1-bit targets, replayed against what a real GDI drew: the same results and the
+// same pixels (by digest) on the platform layer and under Wine, x86 and x64.
 #include <gtest/gtest.h>
 
 #include "all_exports_observations.h"
