@@ -47,6 +47,7 @@ bool FillBitmapFromDib(Bitmap& bitmap, const BITMAPINFO* info, const void* bits,
   if (IntersectVisRectangles(d, s)) {
     BlitSource source;
     source.surface = &dib.surface;
+    source.storedBitCount = dib.header.bitCount;
     Blit(bitmap.surface, d, source, s, MakeRopData(SRCCOPY, 0), BlitOptions{});
   }
   DibRelease(&dib);
@@ -362,6 +363,7 @@ int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destH
   if (!DibDecode(info, bits, usage, palette, paletteCount, holes, &dib, &src.visrect)) return 0;
   BlitSource source;
   source.surface = &dib.surface;
+  source.storedBitCount = dib.header.bitCount;
   source.written = dib.written;
   source.writtenOrigin = dib.writtenOrigin;
   source.writtenStride = dib.writtenStride;

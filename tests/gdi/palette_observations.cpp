@@ -297,6 +297,35 @@ void ObserveColorMatching(std::vector<PaletteObservation>& out) {
         BitBlt(target.dc(), 0, 0, entries, 1, source.dc(), 0, 0, SRCCOPY);
         record(("BitBlt" + road).c_str(), target);
       }
+      if (c.bitCount == 1) continue;
+      // The same values as run-length data, in absolute runs of at most 128 pixels.
+      std::vector<uint8_t> runs;
+      for (int x = 0; x < entries; x += 128) {
+        const int count = entries - x < 128 ? entries - x : 128;
+        runs.push_back(0);
+        runs.push_back(static_cast<uint8_t>(count));
+        const size_t start = runs.size();
+        for (int k = 0; k < count; ++k) {
+          if (c.bitCount == 8)
+            runs.push_back(static_cast<uint8_t>(x + k));
+          else if (k % 2 == 0)
+            runs.push_back(static_cast<uint8_t>((x + k) << 4));
+          else
+            runs.back() = static_cast<uint8_t>(runs.back() | (x + k));
+        }
+        if ((runs.size() - start) % 2) runs.push_back(0);
+      }
+      runs.push_back(0);
+      runs.push_back(1);
+      Info rle = MakeInfo(entries, 1, c.bitCount, table, c.used);
+      rle.header.biCompression = c.bitCount == 8 ? BI_RLE8 : BI_RLE4;
+      rle.header.biSizeImage = static_cast<DWORD>(runs.size());
+      for (int scale : {1, 2}) {
+        Target target(c.bitCount, entries, c.table, c.used);
+        StretchDIBits(target.dc(), 0, 0, entries, 1, 0, 0, entries / scale, 1, runs.data(),
+                      reinterpret_cast<const BITMAPINFO*>(&rle), DIB_RGB_COLORS, SRCCOPY);
+        record(("StretchDIBits run-length" + road + (scale > 1 ? " enlarged" : "")).c_str(), target);
+      }
     }
   }
 }
