@@ -22,6 +22,9 @@ bool HelpText(const std::string& command, std::string* text);
 // Prints "qorvel: MESSAGE" to standard error and returns status.
 int Fail(int status, const std::string& message);
 
+// Why a by-extension export refused a file, in one line: its name, or its contents.
+std::string FileRefusal(const char* exportName, const std::string& path);
+
 // Walks a command's arguments: options with one value each, and positional arguments.
 struct ArgumentReader {
   const Arguments& arguments;

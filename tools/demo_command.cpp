@@ -96,7 +96,7 @@ void DrawBmpFiles(Demo* demo) {
   const std::string sunset = demo->Sample("sunset.bmp"), topdown = demo->Sample("sunset-topdown.bmp");
   demo->Label(10, 290, "QBMP_DRAWFILE32");
   demo->Check(QBMP_DrawFile32(dc, sunset.c_str(), 10, 302, 1, 0, 1, 0), "QBMP_DrawFile32");
-  demo->Label(190, 290, "QBMP_DRAWFILE  TOP-DOWN, 1,0,3,ROW");
+  demo->Label(190, 290, "QBMP_DRAWFILE  1,0,3,ROW");
   for (int band = 0; band < 3; ++band) {
     demo->Check(QBMP_DrawFile(dc, topdown.c_str(), 190, 302 + band * 36, 1, 0, 3, band), "QBMP_DrawFile");
     demo->Label(356, 314 + band * 36, std::to_string(band), kNote);

@@ -171,9 +171,7 @@ bool Readable(const std::string& path, std::string* reason) {
 int DrawFile(const DrawOptions& o) {
   const char* path = o.source.c_str();
   int width = 0, height = 0;
-  if (!QDIB_GetFileInfo(path, &width, &height)) {
-    return Fail(kRefused, "QDIB_GetFileInfo refused " + o.source + " (no BMP or GIF file it can read)");
-  }
+  if (!QDIB_GetFileInfo(path, &width, &height)) return Fail(kRefused, FileRefusal("QDIB_GetFileInfo", o.source));
   // A GIF's first image may be larger than its logical screen, which is what the library reports.
   // A GIF is drawn whole, whatever the cell.
   std::vector<unsigned char> bytes;
@@ -195,14 +193,14 @@ int DrawMemory(const DrawOptions& o) {
     return Fail(kSystemError, "cannot read " + o.source + ": " + std::strerror(errno));
   }
   // The export has no length for the image: it must hold all its header describes before it is handed over.
-  const unsigned long long extent = BmpMemoryImageExtent(image);
-  if (extent == 0 || extent > image.size()) {
-    return Fail(kRefused, o.source + " holds " + std::to_string(image.size()) + " bytes, less than its header " +
-                              "describes: not passed to QBMP_DrawMemFile");
-  }
+  if (image.size() < 54) return Fail(kRefused, o.source + " is too short for a BMP image: not passed to the library");
   int width = 0, height = 0;
   if (!QBMP_GetMemFileInfo(image.data(), &width, &height)) {
     return Fail(kRefused, "QBMP_GetMemFileInfo refused " + o.source + " (no BMP image it can read)");
+  }
+  if (BmpMemoryImageExtent(image) > image.size()) {
+    return Fail(kRefused, o.source + " holds " + std::to_string(image.size()) + " bytes, less than its header " +
+                              "describes: not passed to QBMP_DrawMemFile");
   }
   return DrawAndWrite(o, CanvasSide(o.x, width, o.cell[0]), CanvasSide(o.y, Magnitude(height), o.cell[2]),
                       "QBMP_DrawMemFile refused " + o.source + " (" + CellText(o) + ")", [&](HDC dc) {

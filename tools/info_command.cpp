@@ -57,9 +57,7 @@ int InfoCommand(const Arguments& arguments) {
   std::fclose(file);
   if (resource >= 0) return InfoResource(path, resource);
   int width = 0, height = 0;
-  if (!QDIB_GetFileInfo(path.c_str(), &width, &height)) {
-    return Fail(kRefused, "QDIB_GetFileInfo refused " + path + " (no BMP or GIF file it can read)");
-  }
+  if (!QDIB_GetFileInfo(path.c_str(), &width, &height)) return Fail(kRefused, FileRefusal("QDIB_GetFileInfo", path));
   std::printf("%d x %d\n", width, height);
   return kDone;
 }

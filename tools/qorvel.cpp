@@ -18,6 +18,16 @@ bool ArgumentReader::Value(const std::string& option, const char* form, std::str
   return true;
 }
 
+std::string FileRefusal(const char* exportName, const std::string& path) {
+  std::string tail = path.size() > 4 ? path.substr(path.size() - 4) : "";
+  for (char& c : tail) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  if (tail != ".bmp" && tail != ".gif") {
+    return std::string(exportName) + " refused " + path + " (it reads names ending in .bmp or .gif; a module " +
+           "needs --resource ID)";
+  }
+  return std::string(exportName) + " refused " + path + " (not a " + tail.substr(1) + " file it can read)";
+}
+
 namespace {
 
 bool IsHelp(const std::string& argument) { return argument == "--help" || argument == "-h"; }
