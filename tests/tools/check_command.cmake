@@ -1,10 +1,12 @@
 # Runs one qorvel command line and checks what a user sees: the exit status, what standard output and standard
 # error say, the files it leaves, and for a BMP it writes the size.
-#   QORVEL, EMULATOR (may be empty), DIR (working folder), ARGS: the command
+#   QORVEL, EMULATOR (may be empty), DIR (working folder), ARGS: the command (lists joined by "|")
 #   STATUS: expected exit status; STDOUT, STDERR: regular expressions each must match (STDERR "" means empty)
 #   ONE_LINE: standard error is exactly one line; OUTPUT: a file removed before the run
 #   CREATES: OUTPUT must exist afterwards (else it must not); SIZE: "WxH" of the BMP OUTPUT; SAME_AS: a file
 #   OUTPUT must equal byte for byte
+string(REPLACE "|" ";" ARGS "${ARGS}")
+string(REPLACE "|" ";" EMULATOR "${EMULATOR}")
 if(OUTPUT)
   file(REMOVE ${DIR}/${OUTPUT})
 endif()
