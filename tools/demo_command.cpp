@@ -141,7 +141,7 @@ void DrawGifAndDispatch(Demo* demo) {
 }  // namespace
 
 int DemoCommand(const Arguments& arguments) {
-  std::string output = "demo.png", dir = QORVEL_SAMPLES_DIR;
+  std::string output = std::string("demo") + kDefaultImageExtension, dir = QORVEL_SAMPLES_DIR;
   ArgumentReader reader{arguments};
   while (!reader.Done()) {
     const std::string argument = reader.Take();

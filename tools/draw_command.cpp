@@ -18,7 +18,7 @@ constexpr size_t kMemoryImageLimit = 256u << 20;
 
 struct DrawOptions {
   std::string source;  // FILE or MODULE
-  std::string output = "out.png";
+  std::string output = std::string("out") + kDefaultImageExtension;
   int x = 0, y = 0;
   int cell[4] = {1, 0, 1, 0};  // columns, column, rows, row
   int canvasWidth = 0, canvasHeight = 0;

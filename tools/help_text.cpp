@@ -27,7 +27,8 @@ const char kDraw[] =
     "                        [--transparent | --pattern LEFT,TOP,RIGHT,BOTTOM | --merge OVERLAY_ID [--overlay-at X,Y]]\n"
     "\n"
     "Draws FILE (.bmp or .gif, by QDIB_DrawFile) or bitmap resource ID of MODULE (by QDIB_Draw) at X,Y (0,0)\n"
-    "onto a canvas of the colour COLOUR (#RRGGBB, white), and writes OUT (out.png; a .bmp name writes BMP).\n"
+    "onto a canvas of the colour COLOUR (#RRGGBB, white), and writes OUT (out.png, or out.bmp where built\n"
+    "without libpng; a .bmp name writes BMP).\n"
     "  --cell C,N,R,W      one cell of a picture cut into C columns and R rows: column N, row W (1,0,1,0 is the\n"
     "                      whole picture); row 0 is the bottom band of a bottom-up picture\n"
     "  --canvas WxH        the canvas size; without it the canvas fits the cell at X,Y (a GIF's first image\n"
@@ -51,7 +52,7 @@ const char kDemo[] =
     "usage: qorvel demo [-o OUT.png] [--samples DIR]\n"
     "\n"
     "Draws every kind of drawing the library does, from the sample pictures in DIR (those of the build), in\n"
-    "labelled panels, and writes OUT (demo.png; a .bmp name writes BMP).\n";
+    "labelled panels, and writes OUT (demo.png, or demo.bmp where built without libpng; a .bmp name writes BMP).\n";
 
 const char kHelp[] =
     "usage: qorvel help [COMMAND]\n"

@@ -7,5 +7,12 @@
 
 #include "canvas.h"
 
+// The extension of the files a command writes when no name is given: ".png" where libpng is built in.
+#ifdef QORVEL_HAVE_PNG
+constexpr char kDefaultImageExtension[] = ".png";
+#else
+constexpr char kDefaultImageExtension[] = ".bmp";
+#endif
+
 bool CanWriteImage(const std::string& path, std::string* reason);
 bool WriteImage(const std::string& path, const Canvas& canvas, std::string* reason);
