@@ -157,17 +157,6 @@ int DrawAndWrite(const DrawOptions& options, int width, int height, const std::s
   return kDone;
 }
 
-// A file the system cannot open is told apart from one the library refuses.
-bool Readable(const std::string& path, std::string* reason) {
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) {
-    *reason = "cannot open " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  std::fclose(file);
-  return true;
-}
-
 int DrawFile(const DrawOptions& o) {
   const char* path = o.source.c_str();
   int width = 0, height = 0;
@@ -250,8 +239,9 @@ int DrawCommand(const Arguments& arguments) {
   DrawOptions options;
   const int parsed = ParseDrawOptions(arguments, &options);
   if (parsed != kDone) return parsed;
+  // A file the system cannot read is told apart from one the library refuses.
   std::string reason;
-  if (!Readable(options.source, &reason)) return Fail(kSystemError, reason);
+  if (!CheckReadable(options.source, &reason)) return Fail(kSystemError, reason);
   if (options.hasResource) return DrawResource(options);
   return options.memory ? DrawMemory(options) : DrawFile(options);
 }

@@ -1,7 +1,5 @@
 // qorvel info: the size of a BMP or GIF file, or the size, depth and colour count of a bitmap resource.
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include "command_line.h"
 #include "options.h"
@@ -52,9 +50,8 @@ int InfoCommand(const Arguments& arguments) {
     }
   }
   if (path.empty()) return Fail(kBadArguments, "info needs a FILE or MODULE (see qorvel help info)");
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return Fail(kSystemError, "cannot open " + path + ": " + std::strerror(errno));
-  std::fclose(file);
+  std::string reason;
+  if (!CheckReadable(path, &reason)) return Fail(kSystemError, reason);
   if (resource >= 0) return InfoResource(path, resource);
   int width = 0, height = 0;
   if (!QDIB_GetFileInfo(path.c_str(), &width, &height)) return Fail(kRefused, FileRefusal("QDIB_GetFileInfo", path));

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -20,6 +21,20 @@ unsigned long long ColourCount(uint32_t clrUsed, uint32_t bitCount) {
 }
 
 }  // namespace
+
+bool CheckReadable(const std::string& path, std::string* reason) {
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) {
+    *reason = "cannot open " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  // Opening a folder may succeed; reading it does not.
+  const bool failed = std::fgetc(file) == EOF && std::ferror(file) != 0;
+  const int error = errno;
+  std::fclose(file);
+  if (failed) *reason = "cannot read " + path + ": " + std::strerror(error);
+  return !failed;
+}
 
 bool ReadWholeFile(const std::string& path, size_t maxBytes, std::vector<unsigned char>* bytes) {
   FILE* file = std::fopen(path.c_str(), "rb");

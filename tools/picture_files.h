@@ -8,6 +8,8 @@
 
 #include "qorvel32.h"
 
+// Whether the system lets us read the file (a folder, too, is refused); else the reason, from the system's error.
+bool CheckReadable(const std::string& path, std::string* reason);
 // Reads a whole file of at most maxBytes; false with errno set (EFBIG when larger) when it cannot.
 bool ReadWholeFile(const std::string& path, size_t maxBytes, std::vector<unsigned char>* bytes);
 // The size of the first image of a GIF file; false when the file holds none that can be found.
