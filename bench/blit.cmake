@@ -1,18 +1,31 @@
-# StretchDIBits of large 24-bit and 8-bit pictures into a 32-bit DIB section, against memcpy of the same bytes
-# and (when libpixman-1-dev is there) pixman's composite of the same conversion.
+# StretchDIBits of a photo-like and a screenshot-like picture at every depth into a 32-bit DIB section, against
+# memcpy of the same bytes and pixman's composite of the same picture; the pictures are made with ImageMagick.
 if(NOT WIN32)
-  add_executable(blit_bench blit_bench.cpp)
-  target_link_libraries(blit_bench PRIVATE qorvel32 benchmark::benchmark)
-  target_include_directories(blit_bench PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   find_package(PkgConfig QUIET)
   if(PkgConfig_FOUND)
     pkg_check_modules(QORVEL_PIXMAN QUIET IMPORTED_TARGET pixman-1)
   endif()
-  if(QORVEL_PIXMAN_FOUND)
-    target_compile_definitions(blit_bench PRIVATE QORVEL_BENCH_PIXMAN=1)
-    target_link_libraries(blit_bench PRIVATE PkgConfig::QORVEL_PIXMAN)
+  find_program(QORVEL_CONVERT convert)
+  if(QORVEL_PIXMAN_FOUND AND QORVEL_CONVERT)
+    set(pictures ${CMAKE_CURRENT_BINARY_DIR}/blit_pictures)
+    set(picture_files)
+    foreach(name photo screen)
+      foreach(depth 24 8 4 1)
+        list(APPEND picture_files ${pictures}/${name}${depth}.bmp)
+      endforeach()
+    endforeach()
+    add_custom_command(OUTPUT ${picture_files}
+                       COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/make_blit_pictures.sh ${pictures}
+                       DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/make_blit_pictures.sh
+                       COMMENT "Making the blit benchmark's pictures")
+    add_custom_target(blit_pictures DEPENDS ${picture_files})
+    add_executable(blit_bench blit_bench.cpp)
+    add_dependencies(blit_bench blit_pictures)
+    target_compile_definitions(blit_bench PRIVATE QORVEL_BLIT_PICTURES="${pictures}")
+    target_link_libraries(blit_bench PRIVATE qorvel32 benchmark::benchmark PkgConfig::QORVEL_PIXMAN)
+    target_include_directories(blit_bench PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+    qorvel_set_warnings(blit_bench)
   else()
-    message(STATUS "blit_bench: pixman-1 not found; comparing with memcpy only")
+    message(STATUS "blit_bench needs pixman-1 (libpixman-1-dev) and ImageMagick; not built")
   endif()
-  qorvel_set_warnings(blit_bench)
 endif()

@@ -1,10 +1,16 @@
 // QBMP_DrawFile32 of a 4000 x 3000 BMP file, 8 and 24 bits, into a 32-bit DIB section, measured against its
-// floor: a fresh block of the same size, the same three reads and one conversion pass into the section.
+// floor: a fresh block of the same size, the same three reads and one conversion pass into the section; and
+// against the same with one block kept for the whole run. Both draw the same pixels before anything is timed.
 #include <benchmark/benchmark.h>
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+#if !defined(_WIN32)
+#include <sys/mman.h>
+#endif
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -77,6 +83,22 @@ void BM_DrawFile32(benchmark::State& state) {
   }
 }
 
+#if defined(__x86_64__) || defined(__i386__)
+// 24 to 32 bits four pixels at a time with one byte shuffle; the loop stops where a 16-byte load would leave the
+// row, the rest go one by one.
+__attribute__((target("ssse3"))) int Row24To32Shuffled(const uint8_t* in, uint32_t* out, int width) {
+  const __m128i order = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+  int x = 0;
+  for (; 3 * (x + 4) + 4 <= 3 * width; x += 4) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 3 * x));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_shuffle_epi8(bytes, order));
+  }
+  return x;
+}
+#else
+int Row24To32Shuffled(const uint8_t*, uint32_t*, int) { return 0; }
+#endif
+
 // The one conversion pass any drawing of the file into a 32-bit section makes: bottom-up rows of 8 bits through
 // the colour table, or of 24 bits, into top-down 32-bit pixels.
 void ConvertToTop32(const uint8_t* dib, int bits, uint32_t* out) {
@@ -93,22 +115,43 @@ void ConvertToTop32(const uint8_t* dib, int bits, uint32_t* out) {
     if (bits == 8) {
       for (int x = 0; x < kWidth; ++x) row[x] = colors[in[x]];
     } else {
-      // Four bytes at a time, the fourth masked off; the last pixel of a row is read alone, as it may end the block.
-      for (int x = 0; x < kWidth - 1; ++x) {
-        uint32_t pixel;
-        std::memcpy(&pixel, in + 3 * x, 4);
-        row[x] = pixel & 0xFFFFFF;
-      }
-      const uint8_t* last = in + 3 * (kWidth - 1);
-      row[kWidth - 1] = uint32_t{last[0]} | uint32_t{last[1]} << 8 | uint32_t{last[2]} << 16;
+      for (int x = Row24To32Shuffled(in, row, kWidth); x < kWidth; ++x)
+        row[x] = uint32_t{in[3 * x]} | uint32_t{in[3 * x + 1]} << 8 | uint32_t{in[3 * x + 2]} << 16;
     }
   }
 }
 
-// The floor: a fresh block of the file's size less its 14-byte header, the same three reads through the same
-// file functions, and the one conversion pass. blockFromCHeap takes the block from malloc instead of
-// GlobalAlloc, for comparing how the two take fresh memory.
-bool FloorDraw(const BenchFile& file, int bits, bool blockFromCHeap, uint32_t* out) {
+// Where a floor's block comes from: fresh pages from the system for each drawing (a block as large as these is
+// given back to the system when freed, by Windows' heap and by the C library alike), or one block of such pages
+// kept for the whole run, the least any road can spend.
+enum class FloorBlock { kFresh, kKept };
+
+uint8_t* FreshPages(size_t bytes) {
+#if defined(_WIN32)
+  return static_cast<uint8_t*>(VirtualAlloc(nullptr, bytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+#else
+  // Pages of 2 MiB where the system has them: with 4 KiB pages the read alone takes twice as long.
+  void* pages = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (pages == MAP_FAILED) return nullptr;
+#ifdef MADV_HUGEPAGE
+  madvise(pages, bytes, MADV_HUGEPAGE);
+#endif
+  return static_cast<uint8_t*>(pages);
+#endif
+}
+
+void FreePages(uint8_t* pages, size_t bytes) {
+#if defined(_WIN32)
+  (void)bytes;
+  VirtualFree(pages, 0, MEM_RELEASE);
+#else
+  munmap(pages, bytes);
+#endif
+}
+
+// The floor: a block of the file's size less its 14-byte header, the same three reads through the same file
+// functions, and the one conversion pass.
+bool FloorDraw(const BenchFile& file, int bits, FloorBlock from, uint32_t* out) {
   const HANDLE handle =
       CreateFileA(file.path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return false;
@@ -116,49 +159,43 @@ bool FloorDraw(const BenchFile& file, int bits, bool blockFromCHeap, uint32_t* o
   DWORD got = 0;
   bool ok = ReadFile(handle, lead, 14, &got, nullptr) && got == 14 && ReadFile(handle, lead + 14, 44, &got, nullptr) &&
             got == 44;
-  const uint32_t fileSize = uint32_t{lead[2]} | uint32_t{lead[3]} << 8 | uint32_t{lead[4]} << 16 |
-                            uint32_t{lead[5]} << 24;
+  const uint32_t fileSize =
+      uint32_t{lead[2]} | uint32_t{lead[3]} << 8 | uint32_t{lead[4]} << 16 | uint32_t{lead[5]} << 24;
   const size_t blockSize = fileSize - 14;
-  HGLOBAL memory = nullptr;
   uint8_t* block = nullptr;
-  if (ok && blockFromCHeap) {
-    block = static_cast<uint8_t*>(std::malloc(blockSize));
+  if (ok && from == FloorBlock::kFresh) {
+    block = FreshPages(blockSize);
   } else if (ok) {
-    memory = GlobalAlloc(GMEM_MOVEABLE, blockSize);
-    block = memory ? static_cast<uint8_t*>(GlobalLock(memory)) : nullptr;
+    static uint8_t* const keptBlock = FreshPages(blockSize);  // the one file size of a run
+    block = keptBlock;
   }
   ok = block && ReadFile(handle, block + 44, fileSize - 58, &got, nullptr) && got == fileSize - 58;
   if (ok) {
     std::memcpy(block, lead + 14, 44);
     ConvertToTop32(block, bits, out);
   }
-  if (blockFromCHeap) {
-    std::free(block);
-  } else if (memory) {
-    GlobalUnlock(memory);
-    GlobalFree(memory);
-  }
+  if (block && from == FloorBlock::kFresh) FreePages(block, blockSize);
   CloseHandle(handle);
   return ok;
 }
 
-void Floor(benchmark::State& state, bool blockFromCHeap) {
+void Floor(benchmark::State& state, FloorBlock from) {
   const int bits = static_cast<int>(state.range(0));
   const BenchFile& file = File(bits);
   DibSectionDc target(kWidth, kHeight);
   for (auto _ : state) {
-    if (!FloorDraw(file, bits, blockFromCHeap, static_cast<uint32_t*>(target.bits()))) state.SkipWithError("read");
+    if (!FloorDraw(file, bits, from, static_cast<uint32_t*>(target.bits()))) state.SkipWithError("read");
     benchmark::DoNotOptimize(target.bits());
     benchmark::ClobberMemory();
   }
 }
 
-void BM_Floor(benchmark::State& state) { Floor(state, false); }
-void BM_FloorCHeapBlock(benchmark::State& state) { Floor(state, true); }
+void BM_Floor(benchmark::State& state) { Floor(state, FloorBlock::kFresh); }
+void BM_FloorKeptBlock(benchmark::State& state) { Floor(state, FloorBlock::kKept); }
 
 BENCHMARK(BM_DrawFile32)->Arg(8)->Arg(24)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Floor)->Arg(8)->Arg(24)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FloorCHeapBlock)->Arg(8)->Arg(24)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloorKeptBlock)->Arg(8)->Arg(24)->Unit(benchmark::kMillisecond);
 
 // The export and the floor must put the same pixels into the section before either is timed.
 bool SamePixels(int bits) {
@@ -167,7 +204,7 @@ bool SamePixels(int bits) {
   DibSectionDc floor(kWidth, kHeight);
   if (!drawn.bits() || !floor.bits()) return false;
   const bool ok = QBMP_DrawFile32(drawn.dc(), file.path.c_str(), 0, 0, 1, 0, 1, 0) == 1 &&
-                  FloorDraw(file, bits, false, static_cast<uint32_t*>(floor.bits()));
+                  FloorDraw(file, bits, FloorBlock::kFresh, static_cast<uint32_t*>(floor.bits()));
   GdiFlush();
   const auto* a = static_cast<const uint32_t*>(drawn.bits());
   const auto* b = static_cast<const uint32_t*>(floor.bits());
@@ -187,17 +224,19 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "QBMP_DrawFile32 and the floor differ: nothing timed\n");
     return 1;
   }
-  benchmark::Initialize(&argc, argv);
+  std::vector<char*> arguments = WithRepetitions(argc, argv, 3);
+  int count = static_cast<int>(arguments.size());
+  benchmark::Initialize(&count, arguments.data());
   TimingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   // The drawing time over the floor, for each depth.
   for (const char* bits : {"8", "24"}) {
     const double draw = reporter.Seconds("BM_DrawFile32/" + std::string(bits));
     const double floor = reporter.Seconds("BM_Floor/" + std::string(bits));
-    const double cHeap = reporter.Seconds("BM_FloorCHeapBlock/" + std::string(bits));
-    if (draw > 0 && floor > 0)
-      std::printf("%s bits: QBMP_DrawFile32 %.2f ms, floor %.2f ms (with a C heap block %.2f ms): %.2f x floor\n",
-                  bits, draw * 1e3, floor * 1e3, cHeap * 1e3, draw / floor);
+    const double kept = reporter.Seconds("BM_FloorKeptBlock/" + std::string(bits));
+    if (draw > 0 && floor > 0 && kept > 0)
+      std::printf("%s bits: QBMP_DrawFile32 %.2f ms, floor %.2f ms (%.2f x), floor with a kept block %.2f ms (%.2f x)\n",
+                  bits, draw * 1e3, floor * 1e3, draw / floor, kept * 1e3, draw / kept);
   }
   benchmark::Shutdown();
   return 0;

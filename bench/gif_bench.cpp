@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -172,7 +173,9 @@ int main(int argc, char** argv) {
     for (int r = 0; r < 4; ++r)
       benchmark::RegisterBenchmark((std::string(roads[r]) + "/" + input.kind).c_str(), functions[r], &input)
           ->Unit(benchmark::kMillisecond);
-  benchmark::Initialize(&argc, argv);
+  std::vector<char*> arguments = WithRepetitions(argc, argv, 5);
+  int count = int(arguments.size());
+  benchmark::Initialize(&count, arguments.data());
   TimingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
 

@@ -14,29 +14,25 @@ namespace {
 // The largest pixel block a bitmap may have; larger requests fail as an allocation failure would.
 constexpr int64_t kMaxBitmapBytes = int64_t{1} << 30;
 
-Bitmap* NewBitmap(const BitmapShape& shape) {
+std::shared_ptr<Bitmap> NewBitmap(const BitmapShape& shape) {
   if (shape.width <= 0 || shape.height <= 0) return nullptr;
   const int64_t stride = DibStride(shape.width, shape.bitCount);
   if (stride == 0 || stride * shape.height > kMaxBitmapBytes) return nullptr;
-  Bitmap* bitmap = new Bitmap;
+  std::shared_ptr<Bitmap> bitmap = NewObject<Bitmap>();
+  if (!bitmap) return nullptr;
   Surface& surface = bitmap->surface;
   surface.width = shape.width;
   surface.height = shape.height;
   surface.bitCount = shape.bitCount;
-  if (!SurfaceSetup(surface, shape.masks)) {
-    delete bitmap;
-    return nullptr;
-  }
+  if (!SurfaceSetup(surface, shape.masks)) return nullptr;
   bitmap->storage = static_cast<uint8_t*>(std::calloc(static_cast<size_t>(stride * shape.height), 1));
-  if (!bitmap->storage) {
-    delete bitmap;
-    return nullptr;
-  }
+  if (!bitmap->storage) return nullptr;
   if (shape.bitCount <= 8) {
     const int entries = 1 << shape.bitCount;
     const int given = shape.colors ? (shape.colorCount < entries ? shape.colorCount : entries) : 0;
     for (int i = 0; i < given; ++i) surface.colors[i] = shape.colors[i];
-    surface.colorCount = given > 0 ? given : entries;
+    // GDI keeps a full table: entries beyond a short one are black, and colours are matched against them too.
+    surface.colorCount = entries;
   }
   SurfaceAttach(surface, bitmap->storage, shape.bottomUp);
   bitmap->isDib = shape.isDib;
@@ -61,33 +57,33 @@ Bitmap* NewBitmap(const BitmapShape& shape) {
 
 }  // namespace
 
-Bitmap* BitmapFromHandle(HBITMAP handle) { return static_cast<Bitmap*>(HandleObject(handle, HandleKind::Bitmap)); }
+Bitmap* BitmapFromHandle(HBITMAP handle) { return HandleGet<Bitmap>(handle, HandleKind::Bitmap).get(); }
 
 HBITMAP DefaultBitmapHandle() {
-  static const HBITMAP handle = [] {
-    static const RGBQUAD kMono[2] = {{0, 0, 0, 0}, {255, 255, 255, 0}};
-    BitmapShape shape;
-    shape.width = shape.height = 1;
-    shape.bitCount = 1;
-    shape.colors = kMono;
-    shape.colorCount = 2;
-    // Kept in a static as well as in the handle table: it lives as long as the process.
-    static Bitmap* const bitmap = NewBitmap(shape);
-    bitmap->stock = true;
-    return static_cast<HBITMAP>(HandleNew(HandleKind::Bitmap, bitmap));
-  }();
+  // Made on first use and kept for the life of the process; when memory runs out it is tried again next time.
+  // Only calls holding the GDI lock come here.
+  static HBITMAP handle = nullptr;
+  if (handle) return handle;
+  static const RGBQUAD kMono[2] = {{0, 0, 0, 0}, {255, 255, 255, 0}};
+  BitmapShape shape;
+  shape.width = shape.height = 1;
+  shape.bitCount = 1;
+  shape.colors = kMono;
+  shape.colorCount = 2;
+  std::shared_ptr<Bitmap> bitmap = NewBitmap(shape);
+  if (!bitmap) return nullptr;
+  bitmap->stock = true;
+  handle = static_cast<HBITMAP>(HandleNew(HandleKind::Bitmap, bitmap));
   return handle;
 }
 
 HBITMAP BitmapCreate(const BitmapShape& shape) {
   if (shape.width <= 0 || shape.height <= 0) return nullptr;
   if (!DiagAcquire(QDIAG_BITMAP)) return nullptr;
-  Bitmap* bitmap = NewBitmap(shape);
-  if (!bitmap) {
-    DiagRelease(QDIAG_BITMAP);
-    return nullptr;
-  }
-  return static_cast<HBITMAP>(HandleNew(HandleKind::Bitmap, bitmap));
+  std::shared_ptr<Bitmap> bitmap = NewBitmap(shape);
+  HBITMAP handle = bitmap ? static_cast<HBITMAP>(HandleNew(HandleKind::Bitmap, bitmap)) : nullptr;
+  if (!handle) DiagRelease(QDIAG_BITMAP);
+  return handle;
 }
 
 HBITMAP BitmapCreateDevice(int width, int height, int bitCount) {
@@ -134,8 +130,6 @@ void BitmapDestroy(HBITMAP handle) {
   Bitmap* bitmap = BitmapFromHandle(handle);
   if (!bitmap || bitmap->stock || bitmap->selectedIn) return;
   HandleRelease(handle, HandleKind::Bitmap);
-  std::free(bitmap->storage);
-  delete bitmap;
   DiagRelease(QDIAG_BITMAP);
 }
 

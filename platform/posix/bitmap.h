@@ -2,6 +2,9 @@
 // (monochrome, or in the screen's format), each one surface over memory it owns.
 #pragma once
 
+#include <cstdlib>
+#include <memory>
+
 #include "qorvel_win32.h"
 #include "surface.h"
 
@@ -17,6 +20,11 @@ struct Bitmap {
   HDC selectedIn = nullptr;    // the memory DC it is selected into
   bool deletePending = false;  // DeleteObject came while it was selected: GDI deletes it when deselected
   bool stock = false;
+
+  Bitmap() = default;
+  Bitmap(const Bitmap&) = delete;
+  Bitmap& operator=(const Bitmap&) = delete;
+  ~Bitmap() { std::free(storage); }
 };
 
 Bitmap* BitmapFromHandle(HBITMAP handle);

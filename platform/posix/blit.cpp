@@ -1,27 +1,16 @@
-// The blit pipeline: visible-rectangle arithmetic, raster operations as data, and the row loops (with fast
-// paths for unscaled copies into 32-bit surfaces).
+// The blit pipeline: raster operations as data and the row loops (unscaled copies into 32-bit surfaces take the
+// loops of blit_rows.cpp). The clip stage is in blit_clip.cpp.
 #include "blit.h"
+
+#include "blit_rows.h"
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
-namespace qp {
+#include "palette.h"
 
-RECT BoundingRect(int x, int y, int width, int height) {
-  RECT rect{x, y, x + width, y + height};
-  if (rect.left > rect.right) {
-    std::swap(rect.left, rect.right);
-    ++rect.left;
-    ++rect.right;
-  }
-  if (rect.top > rect.bottom) {
-    std::swap(rect.top, rect.bottom);
-    ++rect.top;
-    ++rect.bottom;
-  }
-  return rect;
-}
+namespace qp {
 
 bool IntersectRects(RECT* out, const RECT& a, const RECT& b) {
   RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
@@ -31,77 +20,6 @@ bool IntersectRects(RECT* out, const RECT& a, const RECT& b) {
   }
   *out = r;
   return true;
-}
-
-namespace {
-
-void OffsetRect(RECT& rect, int dx, int dy) {
-  rect.left += dx;
-  rect.right += dx;
-  rect.top += dy;
-  rect.bottom += dy;
-}
-
-void OrderRect(RECT& rect) {
-  if (rect.left > rect.right) std::swap(rect.left, rect.right);
-  if (rect.top > rect.bottom) std::swap(rect.top, rect.bottom);
-}
-
-}  // namespace
-
-bool IntersectVisRectangles(BlitCoords& dst, BlitCoords& src) {
-  RECT rect;
-  if (src.width == dst.width && src.height == dst.height) {
-    // Unscaled: a pure translation between the two.
-    rect = src.visrect;
-    OffsetRect(rect, dst.x - src.x, dst.y - src.y);
-    if (!IntersectRects(&rect, rect, dst.visrect)) return false;
-    src.visrect = dst.visrect = rect;
-    OffsetRect(src.visrect, src.x - dst.x, src.y - dst.y);
-    return true;
-  }
-  // Scaled or mirrored: map the source's visible part into the destination and back, in 64 bits.
-  auto scale = [](int64_t v, int64_t num, int64_t den) { return static_cast<LONG>(v * num / den); };
-  rect = src.visrect;
-  OffsetRect(rect, -src.x - (src.width < 0 ? 1 : 0), -src.y - (src.height < 0 ? 1 : 0));
-  rect.left = scale(rect.left, dst.width, src.width);
-  rect.top = scale(rect.top, dst.height, src.height);
-  rect.right = scale(rect.right, dst.width, src.width);
-  rect.bottom = scale(rect.bottom, dst.height, src.height);
-  OrderRect(rect);
-
-  // When a flipped source does not fit in its picture, GDI does not flip the destination's placement.
-  if (src.width < 0 && dst.width > 0 &&
-      (src.x + src.width + 1 < src.visrect.left || src.x > src.visrect.right))
-    dst.x += (dst.width - rect.right) - rect.left;
-  else if (src.width > 0 && dst.width < 0 && (src.x < src.visrect.left || src.x + src.width > src.visrect.right))
-    dst.x -= rect.right - (dst.width - rect.left);
-  if (src.height < 0 && dst.height > 0 &&
-      (src.y + src.height + 1 < src.visrect.top || src.y > src.visrect.bottom))
-    dst.y += (dst.height - rect.bottom) - rect.top;
-  else if (src.height > 0 && dst.height < 0 &&
-           (src.y < src.visrect.top || src.y + src.height > src.visrect.bottom))
-    dst.y -= rect.bottom - (dst.height - rect.top);
-
-  OffsetRect(rect, dst.x, dst.y);
-  --rect.left;
-  --rect.top;
-  ++rect.right;
-  ++rect.bottom;
-  if (!IntersectRects(&dst.visrect, rect, dst.visrect)) return false;
-
-  rect = dst.visrect;
-  OffsetRect(rect, -dst.x - (dst.width < 0 ? 1 : 0), -dst.y - (dst.height < 0 ? 1 : 0));
-  rect.left = src.x + scale(rect.left, src.width, dst.width);
-  rect.top = src.y + scale(rect.top, src.height, dst.height);
-  rect.right = src.x + scale(rect.right, src.width, dst.width);
-  rect.bottom = src.y + scale(rect.bottom, src.height, dst.height);
-  OrderRect(rect);
-  --rect.left;
-  --rect.top;
-  ++rect.right;
-  ++rect.bottom;
-  return IntersectRects(&src.visrect, rect, src.visrect);
 }
 
 bool RopUsesSource(uint32_t rop) {
@@ -139,7 +57,13 @@ class SourceConverter {
                !options.monoDestination;
     if (indexedSource_) {
       const int entries = 1 << src.bitCount;
-      for (int i = 0; i < entries; ++i) table_[i] = FromRgb(src.ops->toRgb(src, static_cast<uint32_t>(i)));
+      const bool sameTable = !options.monoDestination && SameColorTable(dst, src);
+      for (int i = 0; i < entries; ++i) {
+        const uint32_t rgb = src.ops->toRgb(src, static_cast<uint32_t>(i));
+        table_[i] = sameTable ? static_cast<uint32_t>(i)
+                    : options.monoDestination ? MonoValue(rgb)
+                                              : dst.ops->fromRgb(dst, rgb);
+      }
     }
     std::fill(std::begin(cacheKey_), std::end(cacheKey_), 0xFFFFFFFFu);
   }
@@ -161,16 +85,18 @@ class SourceConverter {
   }
 
   uint32_t FromRgb(uint32_t rgb) {
-    if (options_.monoDestination) return (rgb & 0xFFFFFF) == options_.monoBackground ? 1u : 0u;
+    if (options_.monoDestination) return MonoValue(rgb);
     if (dst_.bitCount > 8) return dst_.ops->fromRgb(dst_, rgb);
     const uint32_t key = rgb & 0xFFFFFF;
     const uint32_t slot = (key ^ (key >> 11) ^ (key >> 17)) & 1023;
     if (cacheKey_[slot] != key) {
       cacheKey_[slot] = key;
-      cacheValue_[slot] = dst_.ops->fromRgb(dst_, key);
+      cacheValue_[slot] = BlitColorIndex(dst_, key);
     }
     return cacheValue_[slot];
   }
+
+  uint32_t MonoValue(uint32_t rgb) const { return (rgb & 0xFFFFFF) == options_.monoBackground ? 1u : 0u; }
 
  private:
   const Surface& dst_;
@@ -204,73 +130,6 @@ void PutRow(const Surface& dst, int x, int y, int n, const uint32_t* values, con
   dst.ops->writeRaw(dst, x, y, n, scratch);
 }
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define QORVEL_BLIT_SSSE3 1
-// Sixteen 24-bit pixels at a time with byte shuffles; returns how many pixels it converted. Every load stays
-// inside the n pixels of the row (the last one would reach 4 bytes beyond a 16-pixel block, so 2 more pixels
-// must follow it).
-__attribute__((target("ssse3"))) int Convert24To32Ssse3(const uint8_t* in, uint32_t* out, int n) {
-  typedef char v16 __attribute__((vector_size(16)));
-  const v16 shuffle = {0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1};
-  int i = 0;
-  for (; i + 18 <= n; i += 16) {
-    const uint8_t* p = in + 3 * i;
-    for (int part = 0; part < 4; ++part) {
-      v16 chunk;
-      std::memcpy(&chunk, p + 12 * part, 16);
-      const v16 pixels = __builtin_ia32_pshufb128(chunk, shuffle);
-      std::memcpy(out + i + 4 * part, &pixels, 16);
-    }
-  }
-  return i;
-}
-
-bool HasSsse3() {
-  static const bool has = __builtin_cpu_supports("ssse3");
-  return has;
-}
-#endif
-
-// Unscaled copies into a 32-bit surface: the paths that must run near memory speed.
-bool FastCopyRow32(const Surface& dst, const Surface& src, SourceConverter& converter, int dx, int dy, int sx,
-                   int sy, int n) {
-  uint32_t* out = reinterpret_cast<uint32_t*>(dst.At(dy, 4 * static_cast<ptrdiff_t>(dx)));
-  if (converter.rawCopy()) {
-    std::memcpy(out, src.At(sy, 4 * static_cast<ptrdiff_t>(sx)), 4 * static_cast<size_t>(n));
-    return true;
-  }
-  if (src.bitCount == 24) {
-    const uint8_t* p = src.At(sy, 3 * static_cast<ptrdiff_t>(sx));
-    int i = 0;
-#ifdef QORVEL_BLIT_SSSE3
-    if (HasSsse3()) {
-      i = Convert24To32Ssse3(p, out, n);
-      p += 3 * i;
-    }
-#endif
-    // Four pixels at a time from three little-endian words.
-    for (; i + 4 <= n; i += 4, p += 12) {
-      uint32_t w0, w1, w2;
-      std::memcpy(&w0, p, 4);
-      std::memcpy(&w1, p + 4, 4);
-      std::memcpy(&w2, p + 8, 4);
-      out[i] = w0 & 0xFFFFFF;
-      out[i + 1] = (w0 >> 24) | ((w1 & 0xFFFF) << 8);
-      out[i + 2] = (w1 >> 16) | ((w2 & 0xFF) << 16);
-      out[i + 3] = w2 >> 8;
-    }
-    for (; i < n; ++i, p += 3) out[i] = uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16);
-    return true;
-  }
-  if (src.bitCount == 8) {
-    const uint32_t* table = converter.table();
-    const uint8_t* p = src.At(sy, sx);
-    for (int i = 0; i < n; ++i) out[i] = table[p[i]];
-    return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 void Blit(const Surface& dst, const BlitCoords& d, const BlitSource& source, const BlitCoords& s, const RopData& rop,
@@ -293,16 +152,21 @@ void Blit(const Surface& dst, const BlitCoords& d, const BlitSource& source, con
   const bool unscaled = d.width == s.width && d.height == s.height;
   if (unscaled) {
     const int offsetX = s.x - d.x, offsetY = s.y - d.y;
-    const bool fast32 = dst.bitCount == 32 && dst.standard32 && rop.isSourceCopy && !source.written &&
-                        !options.monoDestination;
+    FastRows32 fast;
+    const bool fast32 = dst.bitCount == 32 && dst.standard32 && rop.isSourceCopy && !options.monoDestination &&
+                        (src->bitCount != 32 || converter.rawCopy()) &&
+                        fast.Prepare(*src, converter.table(), source.written != nullptr);
     for (int y = vis.top; y < vis.bottom; ++y) {
       const int sy = y + offsetY;
       const int sx = vis.left + offsetX;
-      if (fast32 && FastCopyRow32(dst, *src, converter, vis.left, y, sx, sy, n)) continue;
-      converter.Convert(sx, sy, n, values.data());
       const uint8_t* written =
           source.written ? source.written + (source.writtenOrigin + static_cast<ptrdiff_t>(sy) * source.writtenStride + sx)
                          : nullptr;
+      if (fast32) {
+        fast.Row(dst, *src, vis.left, y, sx, sy, n, written);
+        continue;
+      }
+      converter.Convert(sx, sy, n, values.data());
       PutRow(dst, vis.left, y, n, values.data(), written, rop, scratch.data());
     }
     return;
@@ -330,8 +194,15 @@ void Blit(const Surface& dst, const BlitCoords& d, const BlitSource& source, con
           const int64_t start = numerator <= 0 ? 0 : (numerator + 2 * destLength - 1) / (2 * destLength);
           return start;
         };
-        begin = start(k);
-        end = std::min<int64_t>(start(k + 1), sourceLength);
+        // A mirrored shrink takes the groups of the unmirrored one, each reflected in the source.
+        const int64_t unmirrored = mirrored ? destLength - 1 - k : k;
+        begin = start(unmirrored);
+        end = std::min<int64_t>(start(unmirrored + 1), sourceLength);
+        if (mirrored) {
+          const int64_t reflectedBegin = sourceLength - end;
+          end = sourceLength - begin;
+          begin = reflectedBegin;
+        }
       }
       begin = std::max<int64_t>(begin + sourceStart, visibleStart);
       end = std::min<int64_t>(end + sourceStart, visibleEnd);

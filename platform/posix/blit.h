@@ -22,9 +22,15 @@ RECT BoundingRect(int x, int y, int width, int height);
 // Intersection of two rectangles; false when it is empty.
 bool IntersectRects(RECT* out, const RECT& a, const RECT& b);
 
-// Clips the destination and source rectangles against each other's visible parts, the way GDI's
-// implementation does it (including its shift of the destination when a flipped source sticks out).
-// Both visrects must hold the visible bounds on entry; false when nothing is left to draw.
+// What the clip stage leaves: something to draw, nothing (the call still succeeds), or a placement that GDI
+// refuses outright (StretchDIBits then reports 0).
+enum class BlitClip { kVisible, kNothing, kRefused };
+
+// Clips the destination and source rectangles against each other's visible parts as GDI does (blit_clip.cpp),
+// narrowing both visrects (which must hold the visible bounds on entry) and moving the destination where GDI
+// moves it.
+BlitClip ClipBlit(BlitCoords& dst, BlitCoords& src);
+// ClipBlit for callers that only ask whether anything is left to draw.
 bool IntersectVisRectangles(BlitCoords& dst, BlitCoords& src);
 
 // A raster operation as data: dst = (dst & a) ^ x, where a and x depend on the source pixel s as

@@ -9,20 +9,30 @@
 
 namespace qp {
 
-Dc* DcFromHandle(HDC handle) { return static_cast<Dc*>(HandleObject(handle, HandleKind::Dc)); }
+Dc* DcFromHandle(HDC handle) { return HandleGet<Dc>(handle, HandleKind::Dc).get(); }
 
 HDC DcCreate(bool screen) {
-  if (!DiagAcquire(screen ? QDIAG_SCREEN_DC : QDIAG_MEMORY_DC)) return nullptr;
-  Dc* dc = new Dc;
+  const QdiagKind kind = screen ? QDIAG_SCREEN_DC : QDIAG_MEMORY_DC;
+  // The stock objects come first: they are made once, and a failure to make them leaves nothing to undo.
+  const HBITMAP bitmap = screen ? nullptr : DefaultBitmapHandle();
+  const HBRUSH brush = static_cast<HBRUSH>(StockObject(WHITE_BRUSH));
+  const HPALETTE palette = DefaultPaletteHandle();
+  if ((!screen && !bitmap) || !brush || !palette || !DiagAcquire(kind)) return nullptr;
+  std::shared_ptr<Dc> dc = NewObject<Dc>();
+  HDC handle = dc ? static_cast<HDC>(HandleNew(HandleKind::Dc, dc)) : nullptr;
+  if (!handle) {
+    DiagRelease(kind);
+    return nullptr;
+  }
   dc->screen = screen;
-  dc->bitmap = screen ? nullptr : DefaultBitmapHandle();
-  dc->brush = static_cast<HBRUSH>(StockObject(WHITE_BRUSH));
-  dc->palette = DefaultPaletteHandle();
-  return static_cast<HDC>(HandleNew(HandleKind::Dc, dc));
+  dc->bitmap = bitmap;
+  dc->brush = brush;
+  dc->palette = palette;
+  return handle;
 }
 
 void DcDestroy(HDC handle) {
-  Dc* dc = static_cast<Dc*>(HandleRelease(handle, HandleKind::Dc));
+  std::shared_ptr<Dc> dc = HandleTake<Dc>(handle, HandleKind::Dc);
   if (!dc) return;
   if (Bitmap* bitmap = BitmapFromHandle(dc->bitmap); bitmap && !bitmap->stock) {
     bitmap->selectedIn = nullptr;
@@ -30,7 +40,6 @@ void DcDestroy(HDC handle) {
   }
   if (Brush* brush = BrushFromHandle(dc->brush); brush && !brush->stock) BrushUnselect(dc->brush);
   DiagRelease(dc->screen ? QDIAG_SCREEN_DC : QDIAG_MEMORY_DC);
-  delete dc;
 }
 
 Bitmap* DcBitmap(const Dc& dc) { return dc.screen ? nullptr : BitmapFromHandle(dc.bitmap); }

@@ -2,8 +2,9 @@
 #include "diagnostics.h"
 
 #include <cstring>
+#include <deque>
 #include <mutex>
-#include <vector>
+#include <new>
 
 namespace {
 
@@ -11,8 +12,9 @@ struct Diagnostics {
   std::mutex mutex;
   int live[QDIAG_KIND_COUNT] = {};
   int failCountdown[QDIAG_KIND_COUNT] = {};  // 0: no failure planned; n: the n-th acquisition fails
+  int allocationCountdown = 0;               // the same for object allocations
   bool traceEnabled = false;
-  std::vector<QdiagTraceEntry> trace;
+  std::deque<QdiagTraceEntry> trace;  // a deque: appending never moves the entries QdiagTraceAt handed out
   int screenWidth = 1024;
   int screenHeight = 768;
   int screenBitsPerPixel = 32;
@@ -49,6 +51,16 @@ void DiagRelease(QdiagKind kind) {
   --state.live[kind];
 }
 
+void DiagAllocation() {
+  Diagnostics& state = State();
+  bool fail;
+  {
+    std::lock_guard<std::mutex> lock(state.mutex);
+    fail = state.allocationCountdown > 0 && --state.allocationCountdown == 0;
+  }
+  if (fail) throw std::bad_alloc();
+}
+
 void DiagTrace(const char* operation, std::initializer_list<int64_t> arguments) {
   Diagnostics& state = State();
   std::lock_guard<std::mutex> lock(state.mutex);
@@ -59,7 +71,11 @@ void DiagTrace(const char* operation, std::initializer_list<int64_t> arguments) 
     if (entry.argumentCount == 16) break;
     entry.arguments[entry.argumentCount++] = argument;
   }
-  state.trace.push_back(entry);
+  try {
+    state.trace.push_back(entry);
+  } catch (const std::bad_alloc&) {
+    // Out of memory, the trace loses the entry rather than the call its result.
+  }
 }
 
 int DiagScreenBitsPerPixel() {
@@ -95,9 +111,15 @@ void QdiagFailAcquisition(QdiagKind kind, int n) {
   State().failCountdown[kind] = n > 0 ? n : 0;
 }
 
+void QdiagFailAllocation(int n) {
+  std::lock_guard<std::mutex> lock(State().mutex);
+  State().allocationCountdown = n > 0 ? n : 0;
+}
+
 void QdiagClearFaults(void) {
   std::lock_guard<std::mutex> lock(State().mutex);
   for (int& countdown : State().failCountdown) countdown = 0;
+  State().allocationCountdown = 0;
 }
 
 void QdiagTraceEnable(int enabled) {

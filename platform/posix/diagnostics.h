@@ -14,6 +14,11 @@ bool DiagAcquire(QdiagKind kind);
 // Counts one release of a kind.
 void DiagRelease(QdiagKind kind);
 
+// Called before each allocation of an object behind a handle, of its handle-table entry, and of the snapshot a
+// BitBlt within one bitmap reads from: throws std::bad_alloc when an injected failure says this one must fail, as
+// an exhausted heap would.
+void DiagAllocation();
+
 // Appends an operation to the trace when tracing is enabled.
 void DiagTrace(const char* operation, std::initializer_list<int64_t> arguments);
 

@@ -1,10 +1,12 @@
 // The DIB reader: header checks, colour tables (full, short, palette indices), bit-field masks, and the
-// run-length decoders, each read bounded by biSizeImage.
+// run-length pictures, whose reads biSizeImage bounds.
 #include "dib_decode.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+
+#include "rle_decode.h"
 
 namespace qp {
 
@@ -62,10 +64,6 @@ bool DibParseHeader(const BITMAPINFO* info, UINT usage, DibHeader* out) {
   return true;
 }
 
-namespace {
-
-}  // namespace
-
 void DibReadColorTable(const BITMAPINFO* info, UINT usage, const DibHeader& header, const PALETTEENTRY* dcPalette,
                        int dcPaletteCount, RGBQUAD* colors) {
   const uint8_t* table = reinterpret_cast<const uint8_t*>(info) + header.headerSize;
@@ -85,66 +83,6 @@ void DibReadColorTable(const BITMAPINFO* info, UINT usage, const DibHeader& head
     }
   }
 }
-
-namespace {
-
-// Decodes run-length rows into one index byte per pixel, keeping only the pixels inside `region` (in displayed,
-// top-down coordinates, already inside the picture): pixel (x, y) lands at pixels + (y - top) x pixelStride +
-// (x - left), its mask byte at written + (y - top) x maskStride + (x - left). The bottom row comes first in the
-// data. Every read is checked against biSizeImage; data that runs out ends the picture where it stops.
-void DecodeRle(const uint8_t* in, uint32_t size, const DibHeader& header, const RECT& region, uint8_t* pixels,
-               ptrdiff_t pixelStride, uint8_t* written, ptrdiff_t maskStride) {
-  const int width = header.width;
-  const bool four = header.compression == BI_RLE4;
-  int x = 0;
-  int row = 0;  // counted from the bottom
-  uint32_t i = 0;
-  auto put = [&](int column, uint8_t value) {
-    const int displayed = header.height - 1 - row;
-    if (displayed < region.top || displayed >= region.bottom || column < region.left || column >= region.right) return;
-    const ptrdiff_t bandRow = displayed - region.top;
-    const ptrdiff_t bandColumn = column - region.left;
-    pixels[bandRow * pixelStride + bandColumn] = value;
-    if (written) written[bandRow * maskStride + bandColumn] = 1;
-  };
-  while (size >= 2 && i < size - 1) {
-    const uint8_t count = in[i];
-    const uint8_t data = in[i + 1];
-    i += 2;
-    if (count != 0) {
-      // An encoded run: one index repeated (for 4 bits, two indices alternating), cut at the row's end.
-      const int n = x + count > width ? width - x : count;
-      for (int k = 0; k < n; ++k) put(x + k, four ? ((k & 1) ? (data & 0x0F) : (data >> 4)) : data);
-      x += n;
-      continue;
-    }
-    if (data == 0) {  // end of line
-      x = 0;
-      if (++row >= header.height) return;
-    } else if (data == 1) {  // end of bitmap
-      return;
-    } else if (data == 2) {  // delta: right and up
-      if (i >= size - 1) return;
-      x += in[i];
-      if (x > width) x = width;
-      row += in[i + 1];
-      if (row >= header.height) return;
-      i += 2;
-    } else {  // absolute run of `data` indices, padded to a 16-bit boundary
-      const int n = data;
-      const uint32_t bytes = four ? static_cast<uint32_t>((n + 1) / 2) : static_cast<uint32_t>(n);
-      if (bytes > size - i) return;
-      const int shown = x + n > width ? width - x : n;
-      for (int k = 0; k < shown; ++k) {
-        put(x + k, four ? ((k & 1) ? (in[i + k / 2] & 0x0F) : (in[i + k / 2] >> 4)) : in[i + k]);
-      }
-      x += shown;
-      i += (bytes + 1) & ~1u;
-    }
-  }
-}
-
-}  // namespace
 
 bool DibDecode(const BITMAPINFO* info, const void* bits, UINT usage, const PALETTEENTRY* dcPalette,
                int dcPaletteCount, bool wantHoles, DecodedDib* out, const RECT* needed) {
@@ -177,8 +115,15 @@ bool DibDecode(const BITMAPINFO* info, const void* bits, UINT usage, const PALET
       DibRelease(out);
       return false;
     }
-    DecodeRle(static_cast<const uint8_t*>(bits), header.sizeImage, header, region, out->owned,
-              static_cast<ptrdiff_t>(rowStride), out->written, static_cast<ptrdiff_t>(bandWidth));
+    RleTarget target;
+    target.region = region;
+    target.pixels = out->owned;
+    target.pixelStride = static_cast<ptrdiff_t>(rowStride);
+    target.written = out->written;
+    target.writtenStride = static_cast<ptrdiff_t>(bandWidth);
+    target.dropOpenRow = wantHoles;
+    RleDecode(static_cast<const uint8_t*>(bits), header.sizeImage, header.width, header.height,
+              header.compression == BI_RLE4, target);
     // The surface and the mask address pixels by their place in the whole picture; only the region is backed by
     // memory, and only the region is read. The offsets from the band's first byte are kept as integers.
     SurfaceAttach(surface, out->owned, false);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <memory>
 #include <new>
 #include <string>
 
@@ -17,9 +18,17 @@ namespace {
 constexpr DWORD kOpenAlways = 4;
 constexpr DWORD kTruncateExisting = 5;
 
+// Closed when the last call using it returns, so that a descriptor is never reused under a read on another thread.
 struct OpenFile {
-  int fd;
-  bool canRead;
+  int fd = -1;
+  bool canRead = false;
+
+  OpenFile() = default;
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+  ~OpenFile() {
+    if (fd >= 0) close(fd);
+  }
 };
 
 // Programs written for Windows spell paths with backslashes; here they separate folders too.
@@ -40,20 +49,19 @@ HANDLE OpenHandle(const char* path, int flags, bool canRead) {
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
-  int fd = open(posixPath.c_str(), flags | O_CLOEXEC, 0666);
-  if (fd < 0) return nullptr;
+  std::shared_ptr<OpenFile> file = qp::NewObject<OpenFile>();
+  if (!file) return nullptr;
+  file->fd = open(posixPath.c_str(), flags | O_CLOEXEC, 0666);
+  file->canRead = canRead;
   struct stat info {};
-  OpenFile* file = nullptr;
-  if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode) || (file = new (std::nothrow) OpenFile{fd, canRead}) == nullptr ||
-      !qp::DiagAcquire(QDIAG_FILE)) {
-    delete file;
-    close(fd);
+  if (file->fd < 0 || fstat(file->fd, &info) != 0 || S_ISDIR(info.st_mode) || !qp::DiagAcquire(QDIAG_FILE))
     return nullptr;
-  }
-  return qp::HandleNew(qp::HandleKind::File, file);
+  HANDLE handle = qp::HandleNew(qp::HandleKind::File, file);
+  if (handle == nullptr) qp::DiagRelease(QDIAG_FILE);
+  return handle;
 }
 
-OpenFile* FileOf(HANDLE handle) { return static_cast<OpenFile*>(qp::HandleObject(handle, qp::HandleKind::File)); }
+std::shared_ptr<OpenFile> FileOf(HANDLE handle) { return qp::HandleGet<OpenFile>(handle, qp::HandleKind::File); }
 
 HANDLE HandleOfHfile(HFILE file) { return reinterpret_cast<HANDLE>(static_cast<intptr_t>(file)); }
 
@@ -72,10 +80,12 @@ bool ReadFully(int fd, uint8_t* buffer, DWORD count, DWORD* done) {
 
 }  // namespace
 
+// Each entry point ends in a catch-all that answers with its failure result: whatever its work throws (memory
+// running out inside a container) never reaches a caller, which may be written in C.
 extern "C" {
 
 HANDLE WINAPI CreateFileA(LPCSTR path, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security, DWORD disposition,
-                          DWORD attributes, HANDLE templateFile) {
+                          DWORD attributes, HANDLE templateFile) try {
   // Sharing, security and attributes have no POSIX meaning for reading; the template is ignored as it is for an
   // existing file.
   (void)share;
@@ -96,12 +106,14 @@ HANDLE WINAPI CreateFileA(LPCSTR path, DWORD access, DWORD share, LPSECURITY_ATT
   }
   HANDLE handle = OpenHandle(path, flags, canRead);
   return handle != nullptr ? handle : INVALID_HANDLE_VALUE;
+} catch (...) {
+  return INVALID_HANDLE_VALUE;
 }
 
 // An OVERLAPPED structure on this synchronous handle gives the file position to read from, as on Windows.
-BOOL WINAPI ReadFile(HANDLE handle, LPVOID buffer, DWORD count, LPDWORD countRead, LPOVERLAPPED overlapped) {
+BOOL WINAPI ReadFile(HANDLE handle, LPVOID buffer, DWORD count, LPDWORD countRead, LPOVERLAPPED overlapped) try {
   if (countRead != nullptr) *countRead = 0;
-  OpenFile* file = FileOf(handle);
+  std::shared_ptr<OpenFile> file = FileOf(handle);
   if (file == nullptr || !file->canRead) return FALSE;
   if (overlapped != nullptr) {
     off_t position = static_cast<off_t>((uint64_t{overlapped->OffsetHigh} << 32) | overlapped->Offset);
@@ -114,19 +126,20 @@ BOOL WINAPI ReadFile(HANDLE handle, LPVOID buffer, DWORD count, LPDWORD countRea
   if (countRead != nullptr) *countRead = done;
   if (overlapped != nullptr) overlapped->InternalHigh = done;
   return TRUE;
+} catch (...) {
+  return FALSE;
 }
 
-BOOL WINAPI CloseHandle(HANDLE handle) {
-  auto* file = static_cast<OpenFile*>(qp::HandleRelease(handle, qp::HandleKind::File));
-  if (file == nullptr) return FALSE;
-  close(file->fd);
-  delete file;
+BOOL WINAPI CloseHandle(HANDLE handle) try {
+  if (qp::HandleRelease(handle, qp::HandleKind::File) == nullptr) return FALSE;
   qp::DiagRelease(QDIAG_FILE);
   return TRUE;
+} catch (...) {
+  return FALSE;
 }
 
 // The low two bits of the mode choose the access; the sharing bits above them have no POSIX meaning.
-HFILE WINAPI _lopen(LPCSTR path, int mode) {
+HFILE WINAPI _lopen(LPCSTR path, int mode) try {
   if (path == nullptr) return HFILE_ERROR;
   int flags = 0;
   switch (mode & 3) {
@@ -138,19 +151,25 @@ HFILE WINAPI _lopen(LPCSTR path, int mode) {
   HANDLE handle = OpenHandle(path, flags, (mode & 3) != 1);
   if (handle == nullptr) return HFILE_ERROR;
   return static_cast<HFILE>(reinterpret_cast<intptr_t>(handle));
+} catch (...) {
+  return HFILE_ERROR;
 }
 
-UINT WINAPI _lread(HFILE file, LPVOID buffer, UINT count) {
+UINT WINAPI _lread(HFILE file, LPVOID buffer, UINT count) try {
   DWORD done = 0;
   if (!ReadFile(HandleOfHfile(file), buffer, count, &done, nullptr)) return static_cast<UINT>(HFILE_ERROR);
   return done;
+} catch (...) {
+  return static_cast<UINT>(HFILE_ERROR);
 }
 
 // A negative count would read without bound into the caller's buffer; it is refused instead.
-LONG WINAPI _hread(HFILE file, LPVOID buffer, LONG count) {
+LONG WINAPI _hread(HFILE file, LPVOID buffer, LONG count) try {
   if (count < 0) return HFILE_ERROR;
   UINT done = _lread(file, buffer, static_cast<UINT>(count));
   return done == static_cast<UINT>(HFILE_ERROR) ? HFILE_ERROR : static_cast<LONG>(done);
+} catch (...) {
+  return HFILE_ERROR;
 }
 
 HFILE WINAPI _lclose(HFILE file) { return CloseHandle(HandleOfHfile(file)) ? 0 : HFILE_ERROR; }

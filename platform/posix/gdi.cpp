@@ -1,5 +1,6 @@
 // The Win32 GDI entry points of the platform layer: argument checks as GDI makes them, then the objects and
 // the blit pipeline do the work.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -13,6 +14,7 @@
 #include "handles.h"
 #include "palette.h"
 #include "region.h"
+#include "stretch_source.h"
 
 using namespace qp;
 
@@ -30,7 +32,7 @@ bool Reasonable(int value) { return value > -kMaxCoordinate && value < kMaxCoord
 uint32_t PatternPixel(const Dc& dc, const Surface& surface) {
   Brush* brush = BrushFromHandle(dc.brush);
   const uint32_t rgb = (brush && !brush->null) ? ColorRefToRgb(brush->color) : 0;
-  return surface.ops->fromRgb(surface, rgb);
+  return BrushColorValue(surface, rgb, ColorRefToRgb(dc.backgroundColor));
 }
 
 // Copies a whole decoded DIB into a bitmap, row t of the picture as displayed into row t (SetDIBits).
@@ -53,6 +55,30 @@ bool FillBitmapFromDib(Bitmap& bitmap, const BITMAPINFO* info, const void* bits,
   return true;
 }
 
+// One axis of an unscaled copy in 64 bits: where it lands, where it reads and how far, the extent positive. BitBlt
+// cuts both rectangles down to what can be drawn before the pipeline sees them, so coordinates anywhere in the int
+// range reach it as small numbers. A negative extent covers the pixels before x + 1, on both sides alike.
+struct CopySpan {
+  int64_t dest, source, extent;
+};
+
+CopySpan MakeCopySpan(int at, int sourceAt, int extent) {
+  if (extent >= 0) return CopySpan{at, sourceAt, extent};
+  return CopySpan{int64_t{at} + extent + 1, int64_t{sourceAt} + extent + 1, -int64_t{extent}};
+}
+
+// Keeps the part of a span whose destination (or source) lies in [low, high); false when none of it does.
+bool NarrowCopySpan(CopySpan& span, bool bySource, int64_t low, int64_t high) {
+  const int64_t start = bySource ? span.source : span.dest;
+  const int64_t from = std::max(start, low);
+  const int64_t to = std::min(start + span.extent, high);
+  if (from >= to) return false;
+  span.dest += from - start;
+  span.source += from - start;
+  span.extent = to - from;
+  return true;
+}
+
 HBITMAP CompatibleBitmap(const Dc& dc, int width, int height) {
   const Bitmap* selected = DcBitmap(dc);
   if (selected && selected->isDib) return BitmapCreateLike(*selected, width, height);
@@ -62,24 +88,30 @@ HBITMAP CompatibleBitmap(const Dc& dc, int width, int height) {
 
 }  // namespace
 
+// Each entry point ends in a catch-all that answers with its failure result: whatever its work throws (memory
+// running out inside a container) never reaches a caller, which may be written in C.
 extern "C" {
 
-HDC WINAPI CreateCompatibleDC(HDC hdc) {
+HDC WINAPI CreateCompatibleDC(HDC hdc) try {
   Lock lock(GdiMutex());
   DiagTrace("CreateCompatibleDC", {Arg(hdc)});
   if (hdc && !DcFromHandle(hdc)) return nullptr;
   return DcCreate(false);
+} catch (...) {
+  return nullptr;
 }
 
-BOOL WINAPI DeleteDC(HDC hdc) {
+BOOL WINAPI DeleteDC(HDC hdc) try {
   Lock lock(GdiMutex());
   DiagTrace("DeleteDC", {Arg(hdc)});
   if (!DcFromHandle(hdc)) return FALSE;
   DcDestroy(hdc);
   return TRUE;
+} catch (...) {
+  return FALSE;
 }
 
-HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ object) {
+HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ object) try {
   Lock lock(GdiMutex());
   DiagTrace("SelectObject", {Arg(hdc), Arg(object)});
   Dc* dc = DcFromHandle(hdc);
@@ -122,9 +154,11 @@ HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ object) {
     default:
       return nullptr;
   }
+} catch (...) {
+  return nullptr;
 }
 
-BOOL WINAPI DeleteObject(HGDIOBJ object) {
+BOOL WINAPI DeleteObject(HGDIOBJ object) try {
   Lock lock(GdiMutex());
   DiagTrace("DeleteObject", {Arg(object)});
   HandleKind kind;
@@ -155,9 +189,11 @@ BOOL WINAPI DeleteObject(HGDIOBJ object) {
     default:
       return FALSE;
   }
+} catch (...) {
+  return FALSE;
 }
 
-int WINAPI GetObjectA(HGDIOBJ object, int size, LPVOID out) {
+int WINAPI GetObjectA(HGDIOBJ object, int size, LPVOID out) try {
   Lock lock(GdiMutex());
   HandleKind kind;
   if (!object || !HandleKindOf(object, &kind)) return 0;
@@ -201,15 +237,19 @@ int WINAPI GetObjectA(HGDIOBJ object, int size, LPVOID out) {
     default:
       return 0;
   }
+} catch (...) {
+  return 0;
 }
 
-HGDIOBJ WINAPI GetStockObject(int index) {
+HGDIOBJ WINAPI GetStockObject(int index) try {
   Lock lock(GdiMutex());
   DiagTrace("GetStockObject", {index});
   return StockObject(index);
+} catch (...) {
+  return nullptr;
 }
 
-int WINAPI GetDeviceCaps(HDC hdc, int index) {
+int WINAPI GetDeviceCaps(HDC hdc, int index) try {
   Lock lock(GdiMutex());
   DiagTrace("GetDeviceCaps", {Arg(hdc), index});
   if (!DcFromHandle(hdc)) return 0;
@@ -229,12 +269,14 @@ int WINAPI GetDeviceCaps(HDC hdc, int index) {
     case SIZEPALETTE: return paletted ? 1 << bits : 0;
     default: return 0;
   }
+} catch (...) {
+  return 0;
 }
 
 BOOL WINAPI GdiFlush(void) { return TRUE; }
 
 HBITMAP WINAPI CreateDIBSection(HDC hdc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section,
-                                DWORD offset) {
+                                DWORD offset) try {
   Lock lock(GdiMutex());
   (void)offset;
   if (bits) *bits = nullptr;
@@ -264,19 +306,23 @@ HBITMAP WINAPI CreateDIBSection(HDC hdc, const BITMAPINFO* info, UINT usage, voi
   HBITMAP handle = BitmapCreate(shape);
   if (handle && bits) *bits = BitmapFromHandle(handle)->storage;
   return handle;
+} catch (...) {
+  return nullptr;
 }
 
-HBITMAP WINAPI CreateCompatibleBitmap(HDC hdc, int width, int height) {
+HBITMAP WINAPI CreateCompatibleBitmap(HDC hdc, int width, int height) try {
   Lock lock(GdiMutex());
   Dc* dc = DcFromHandle(hdc);
   if (!dc || width < 0 || height < 0 || width >= kMaxCoordinate || height >= kMaxCoordinate) return nullptr;
   // GDI hands out its stock 1 x 1 monochrome bitmap for an empty size.
   if (width == 0 || height == 0) return DefaultBitmapHandle();
   return CompatibleBitmap(*dc, width, height);
+} catch (...) {
+  return nullptr;
 }
 
 HBITMAP WINAPI CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD init, const void* bits,
-                              const BITMAPINFO* info, UINT usage) {
+                              const BITMAPINFO* info, UINT usage) try {
   Lock lock(GdiMutex());
   DiagTrace("CreateDIBitmap", {Arg(hdc), Arg(header), static_cast<int64_t>(init), Arg(bits), Arg(info), usage});
   if (!header) return nullptr;
@@ -302,11 +348,13 @@ HBITMAP WINAPI CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD ini
     return nullptr;
   }
   return handle;
+} catch (...) {
+  return nullptr;
 }
 
 int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc,
                          int srcWidth, int srcHeight, const void* bits, const BITMAPINFO* info, UINT usage,
-                         DWORD rop) {
+                         DWORD rop) try {
   Lock lock(GdiMutex());
   DiagTrace("StretchDIBits", {Arg(hdc), xDest, yDest, destWidth, destHeight, xSrc, ySrc, srcWidth, srcHeight,
                               Arg(bits), Arg(info), static_cast<int64_t>(usage), static_cast<int64_t>(rop)});
@@ -318,48 +366,28 @@ int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destH
   DibHeader header;
   if (!DibParseHeader(info, usage, &header)) return 0;
 
-  BlitCoords dst, src;
-  dst.x = xDest;
-  dst.y = yDest;
-  dst.width = destWidth;
-  dst.height = destHeight;
-  src.x = xSrc;
-  src.y = ySrc;
-  src.width = srcWidth;
-  src.height = srcHeight;
-  const int height = header.height;
-  const bool sourceCopy = rop == SRCCOPY;
-  const bool fromOrigin = src.x == 0 && src.y == 0 && src.width == dst.width && src.height == dst.height;
-
-  if (!sourceCopy || fromOrigin) {
-    if (dst.width == 1 && src.width > 1) src.width--;
-    if (dst.height == 1 && src.height > 1) src.height--;
-  }
-  // ySrc counts rows up from the bottom of the picture, for top-down pictures too, except in GDI's special
-  // cases: an unscaled copy from the origin, or a raster operation other than SRCCOPY.
-  if (!header.topDown || (sourceCopy && !fromOrigin)) src.y = height - src.y - src.height;
-  if (src.y >= height && src.y + src.height + 1 < height)
-    src.y = height - 1;
-  else if (src.y > 0 && src.y + src.height + 1 < 0)
-    src.y = -src.height - 1;
-
-  if (!IntersectRects(&src.visrect, BoundingRect(src.x, src.y, src.width, src.height), RECT{0, 0, header.width, height}))
+  StretchPlan plan;
+  if (!PlanStretch(header, StretchRequest{xDest, yDest, destWidth, destHeight, xSrc, ySrc, srcWidth, srcHeight, rop},
+                   &plan))
     return 0;
-  // What GDI reports once the source rectangle meets the picture, drawn or not.
-  const int lines = sourceCopy ? height : header.signedHeight;
+  BlitCoords& dst = plan.dst;
+  BlitCoords& src = plan.src;
+  const int lines = plan.lines;
 
   const Surface* surface = DcSurface(*dc);
   if (!surface) return lines;
   if (!IntersectRects(&dst.visrect, BoundingRect(dst.x, dst.y, dst.width, dst.height), DcVisibleRect(*dc)))
     return lines;
-  if (!IntersectVisRectangles(dst, src)) return lines;
+  switch (ClipBlit(dst, src)) {
+    case BlitClip::kVisible: break;
+    case BlitClip::kNothing: return lines;
+    case BlitClip::kRefused: return 0;
+  }
 
   int paletteCount = 0;
   const PALETTEENTRY* palette = DcPaletteEntries(*dc, &paletteCount);
-  // Run-length pictures copied unscaled from the origin leave the destination alone where the data skips.
-  const bool holes = sourceCopy && fromOrigin;
   DecodedDib dib;
-  if (!DibDecode(info, bits, usage, palette, paletteCount, holes, &dib, &src.visrect)) return 0;
+  if (!DibDecode(info, bits, usage, palette, paletteCount, plan.keepHoles, &dib, &src.visrect)) return 0;
   BlitSource source;
   source.surface = &dib.surface;
   source.written = dib.written;
@@ -368,21 +396,36 @@ int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destH
   Blit(*surface, dst, source, src, MakeRopData(rop, PatternPixel(*dc, *surface)), BlitOptions{});
   DibRelease(&dib);
   return lines;
+} catch (...) {
+  return 0;
 }
 
-BOOL WINAPI BitBlt(HDC hdc, int x, int y, int width, int height, HDC sourceDc, int xSrc, int ySrc, DWORD rop) {
+BOOL WINAPI BitBlt(HDC hdc, int x, int y, int width, int height, HDC sourceDc, int xSrc, int ySrc, DWORD rop) try {
   Lock lock(GdiMutex());
   DiagTrace("BitBlt", {Arg(hdc), x, y, width, height, Arg(sourceDc), xSrc, ySrc, static_cast<int64_t>(rop)});
   Dc* dc = DcFromHandle(hdc);
   if (!dc) return FALSE;
-  for (int value : {x, y, width, height, xSrc, ySrc}) {
-    if (!Reasonable(value)) return FALSE;
-  }
   const bool usesSource = RopUsesSource(rop);
   Dc* from = usesSource ? DcFromHandle(sourceDc) : nullptr;
   if (usesSource && !from) return FALSE;
   const Surface* surface = DcSurface(*dc);
   if (!surface) return TRUE;
+  const RECT visible = DcVisibleRect(*dc);
+  CopySpan across = MakeCopySpan(x, xSrc, width), down = MakeCopySpan(y, ySrc, height);
+  if (!NarrowCopySpan(across, false, visible.left, visible.right) ||
+      !NarrowCopySpan(down, false, visible.top, visible.bottom))
+    return TRUE;
+  const Bitmap* fromBitmap = usesSource ? DcBitmap(*from) : nullptr;
+  if (usesSource && (!fromBitmap || !NarrowCopySpan(across, true, 0, fromBitmap->surface.width) ||
+                     !NarrowCopySpan(down, true, 0, fromBitmap->surface.height)))
+    return TRUE;
+  // Everything left lies inside the two bitmaps.
+  x = static_cast<int>(across.dest);
+  y = static_cast<int>(down.dest);
+  xSrc = static_cast<int>(across.source);
+  ySrc = static_cast<int>(down.source);
+  width = static_cast<int>(across.extent);
+  height = static_cast<int>(down.extent);
 
   BlitCoords dst, src;
   dst.x = x;
@@ -391,15 +434,13 @@ BOOL WINAPI BitBlt(HDC hdc, int x, int y, int width, int height, HDC sourceDc, i
   dst.height = src.height = height;
   src.x = xSrc;
   src.y = ySrc;
-  if (!IntersectRects(&dst.visrect, BoundingRect(x, y, width, height), DcVisibleRect(*dc))) return TRUE;
+  if (!IntersectRects(&dst.visrect, BoundingRect(x, y, width, height), visible)) return TRUE;
 
   Surface sourceSurface;
   std::vector<uint8_t> copy;
   BlitOptions options;
   BlitSource source;
   if (usesSource) {
-    const Bitmap* fromBitmap = DcBitmap(*from);
-    if (!fromBitmap) return TRUE;
     sourceSurface = fromBitmap->surface;
     if (!IntersectRects(&src.visrect, BoundingRect(xSrc, ySrc, width, height),
                         RECT{0, 0, sourceSurface.width, sourceSurface.height}))
@@ -419,6 +460,7 @@ BOOL WINAPI BitBlt(HDC hdc, int x, int y, int width, int height, HDC sourceDc, i
       // Copying within one bitmap: read from a snapshot so overlapping rows are not read after being written.
       const size_t bytes = static_cast<size_t>(DibStride(sourceSurface.width, sourceSurface.bitCount)) *
                            static_cast<size_t>(sourceSurface.height);
+      DiagAllocation();
       copy.assign(fromBitmap->storage, fromBitmap->storage + bytes);
       SurfaceAttach(sourceSurface, copy.data(), fromBitmap->bottomUp);
     }
@@ -431,9 +473,11 @@ BOOL WINAPI BitBlt(HDC hdc, int x, int y, int width, int height, HDC sourceDc, i
   if (!IntersectVisRectangles(dst, src)) return TRUE;
   Blit(*surface, dst, source, src, MakeRopData(rop, PatternPixel(*dc, *surface)), options);
   return TRUE;
+} catch (...) {
+  return FALSE;
 }
 
-COLORREF WINAPI GetPixel(HDC hdc, int x, int y) {
+COLORREF WINAPI GetPixel(HDC hdc, int x, int y) try {
   Lock lock(GdiMutex());
   Dc* dc = DcFromHandle(hdc);
   const Surface* surface = dc ? DcSurface(*dc) : nullptr;
@@ -441,9 +485,11 @@ COLORREF WINAPI GetPixel(HDC hdc, int x, int y) {
   uint32_t pixel;
   surface->ops->readRaw(*surface, x, y, 1, &pixel);
   return RgbToColorRef(surface->ops->toRgb(*surface, pixel));
+} catch (...) {
+  return CLR_INVALID;
 }
 
-COLORREF WINAPI SetPixel(HDC hdc, int x, int y, COLORREF color) {
+COLORREF WINAPI SetPixel(HDC hdc, int x, int y, COLORREF color) try {
   Lock lock(GdiMutex());
   Dc* dc = DcFromHandle(hdc);
   if (!dc) return CLR_INVALID;
@@ -455,19 +501,25 @@ COLORREF WINAPI SetPixel(HDC hdc, int x, int y, COLORREF color) {
     surface->ops->writeRaw(*surface, x, y, 1, &pixel);
   // GDI answers with the colour it could set, also where the pixel is clipped away.
   return RgbToColorRef(surface->ops->toRgb(*surface, pixel));
+} catch (...) {
+  return CLR_INVALID;
 }
 
-HBRUSH WINAPI CreateSolidBrush(COLORREF color) {
+HBRUSH WINAPI CreateSolidBrush(COLORREF color) try {
   Lock lock(GdiMutex());
   return BrushCreate(color);
+} catch (...) {
+  return nullptr;
 }
 
-HRGN WINAPI CreateRectRgn(int left, int top, int right, int bottom) {
+HRGN WINAPI CreateRectRgn(int left, int top, int right, int bottom) try {
   Lock lock(GdiMutex());
   return RegionCreate(NormalizedRect(left, top, right, bottom));
+} catch (...) {
+  return nullptr;
 }
 
-int WINAPI SelectClipRgn(HDC hdc, HRGN region) {
+int WINAPI SelectClipRgn(HDC hdc, HRGN region) try {
   Lock lock(GdiMutex());
   Dc* dc = DcFromHandle(hdc);
   if (!dc) return ERROR;
@@ -480,9 +532,11 @@ int WINAPI SelectClipRgn(HDC hdc, HRGN region) {
   dc->hasClip = true;
   dc->clip = object->rect;
   return RegionType(dc->clip);
+} catch (...) {
+  return ERROR;
 }
 
-int WINAPI IntersectClipRect(HDC hdc, int left, int top, int right, int bottom) {
+int WINAPI IntersectClipRect(HDC hdc, int left, int top, int right, int bottom) try {
   Lock lock(GdiMutex());
   Dc* dc = DcFromHandle(hdc);
   if (!dc) return ERROR;
@@ -494,9 +548,11 @@ int WINAPI IntersectClipRect(HDC hdc, int left, int top, int right, int bottom) 
     dc->clip = rect;
   }
   return RegionType(dc->clip);
+} catch (...) {
+  return ERROR;
 }
 
-BOOL WINAPI RectVisible(HDC hdc, const RECT* rect) {
+BOOL WINAPI RectVisible(HDC hdc, const RECT* rect) try {
   Lock lock(GdiMutex());
   if (rect) {
     DiagTrace("RectVisible", {Arg(hdc), Arg(rect), rect->left, rect->top, rect->right, rect->bottom});
@@ -510,9 +566,11 @@ BOOL WINAPI RectVisible(HDC hdc, const RECT* rect) {
                         DcVisibleRect(*dc))
              ? TRUE
              : FALSE;
+} catch (...) {
+  return FALSE;
 }
 
-HPALETTE WINAPI CreatePalette(const LOGPALETTE* palette) {
+HPALETTE WINAPI CreatePalette(const LOGPALETTE* palette) try {
   Lock lock(GdiMutex());
   // The trace keeps the LOGPALETTE's version and entry count after the pointer: callers build it on the stack.
   if (!palette) {
@@ -521,9 +579,11 @@ HPALETTE WINAPI CreatePalette(const LOGPALETTE* palette) {
   }
   DiagTrace("CreatePalette", {Arg(palette), palette->palVersion, palette->palNumEntries});
   return PaletteCreate(palette->palPalEntry, palette->palNumEntries);
+} catch (...) {
+  return nullptr;
 }
 
-HPALETTE WINAPI SelectPalette(HDC hdc, HPALETTE palette, BOOL forceBackground) {
+HPALETTE WINAPI SelectPalette(HDC hdc, HPALETTE palette, BOOL forceBackground) try {
   Lock lock(GdiMutex());
   DiagTrace("SelectPalette", {Arg(hdc), Arg(palette), forceBackground});
   Dc* dc = DcFromHandle(hdc);
@@ -531,9 +591,11 @@ HPALETTE WINAPI SelectPalette(HDC hdc, HPALETTE palette, BOOL forceBackground) {
   HPALETTE previous = dc->palette;
   dc->palette = palette;
   return previous;
+} catch (...) {
+  return nullptr;
 }
 
-UINT WINAPI RealizePalette(HDC hdc) {
+UINT WINAPI RealizePalette(HDC hdc) try {
   Lock lock(GdiMutex());
   DiagTrace("RealizePalette", {Arg(hdc)});
   Dc* dc = DcFromHandle(hdc);
@@ -542,9 +604,11 @@ UINT WINAPI RealizePalette(HDC hdc) {
   if (DiagScreenBitsPerPixel() > 8 || dc->palette == DefaultPaletteHandle()) return 0;
   const Palette* palette = PaletteFromHandle(dc->palette);
   return palette ? static_cast<UINT>(palette->entries.size()) : 0;
+} catch (...) {
+  return GDI_ERROR;
 }
 
-UINT WINAPI GetPaletteEntries(HPALETTE palette, UINT start, UINT count, PALETTEENTRY* entries) {
+UINT WINAPI GetPaletteEntries(HPALETTE palette, UINT start, UINT count, PALETTEENTRY* entries) try {
   Lock lock(GdiMutex());
   const Palette* object = PaletteFromHandle(palette);
   if (!object) return 0;
@@ -554,6 +618,8 @@ UINT WINAPI GetPaletteEntries(HPALETTE palette, UINT start, UINT count, PALETTEE
   if (count > size - start) count = size - start;
   std::memcpy(entries, object->entries.data() + start, count * sizeof(PALETTEENTRY));
   return count;
+} catch (...) {
+  return 0;
 }
 
 }  // extern "C"

@@ -12,20 +12,24 @@ std::recursive_mutex& GdiMutex() {
   return mutex;
 }
 
-Brush* BrushFromHandle(HBRUSH handle) { return static_cast<Brush*>(HandleObject(handle, HandleKind::Brush)); }
+Brush* BrushFromHandle(HBRUSH handle) { return HandleGet<Brush>(handle, HandleKind::Brush).get(); }
 
 HBRUSH BrushCreate(COLORREF color) {
   if (!DiagAcquire(QDIAG_BRUSH)) return nullptr;
-  Brush* brush = new Brush;
+  std::shared_ptr<Brush> brush = NewObject<Brush>();
+  HBRUSH handle = brush ? static_cast<HBRUSH>(HandleNew(HandleKind::Brush, brush)) : nullptr;
+  if (!handle) {
+    DiagRelease(QDIAG_BRUSH);
+    return nullptr;
+  }
   brush->color = color & 0xFFFFFF;
-  return static_cast<HBRUSH>(HandleNew(HandleKind::Brush, brush));
+  return handle;
 }
 
 namespace {
 
-void BrushFree(HBRUSH handle, Brush* brush) {
+void BrushFree(HBRUSH handle) {
   HandleRelease(handle, HandleKind::Brush);
-  delete brush;
   DiagRelease(QDIAG_BRUSH);
 }
 
@@ -38,34 +42,31 @@ void BrushDelete(HBRUSH handle) {
     brush->deletePending = true;
     return;
   }
-  BrushFree(handle, brush);
+  BrushFree(handle);
 }
 
 void BrushUnselect(HBRUSH handle) {
   Brush* brush = BrushFromHandle(handle);
   if (!brush || brush->stock) return;
-  if (--brush->selectCount == 0 && brush->deletePending) BrushFree(handle, brush);
+  if (--brush->selectCount == 0 && brush->deletePending) BrushFree(handle);
 }
 
 HGDIOBJ StockObject(int index) {
-  struct StockBrushes {
-    HGDIOBJ handles[6];
-  };
-  static const StockBrushes stock = [] {
-    static const COLORREF kColors[6] = {RGB(255, 255, 255), RGB(192, 192, 192), RGB(128, 128, 128),
-                                        RGB(64, 64, 64),    RGB(0, 0, 0),       0};
-    static Brush stockBrushes[6];
-    StockBrushes made{};
-    for (int i = 0; i < 6; ++i) {
-      Brush* brush = &stockBrushes[i];
-      brush->color = kColors[i];
-      brush->null = i == NULL_BRUSH;
-      brush->stock = true;
-      made.handles[i] = HandleNew(HandleKind::Brush, brush);
-    }
-    return made;
-  }();
-  if (index >= WHITE_BRUSH && index <= NULL_BRUSH) return stock.handles[index];
+  // Each made on first use and kept for the life of the process; when memory runs out it is tried again next time.
+  // Only calls holding the GDI lock come here.
+  static HGDIOBJ stock[6] = {};
+  static const COLORREF kColors[6] = {RGB(255, 255, 255), RGB(192, 192, 192), RGB(128, 128, 128),
+                                      RGB(64, 64, 64),    RGB(0, 0, 0),       0};
+  if (index >= WHITE_BRUSH && index <= NULL_BRUSH) {
+    if (stock[index]) return stock[index];
+    std::shared_ptr<Brush> brush = NewObject<Brush>();
+    if (!brush) return nullptr;
+    brush->color = kColors[index];
+    brush->null = index == NULL_BRUSH;
+    brush->stock = true;
+    stock[index] = HandleNew(HandleKind::Brush, brush);
+    return stock[index];
+  }
   if (index == DEFAULT_PALETTE) return DefaultPaletteHandle();
   return nullptr;
 }

@@ -25,7 +25,9 @@ void BrushUnselect(HBRUSH handle);
 // The stock object of an index (brushes and DEFAULT_PALETTE), or null.
 HGDIOBJ StockObject(int index);
 
-// Serialises the GDI and USER entry points: objects are shared between threads only through their handles.
+// Serialises the GDI and USER entry points, each held for the whole call: objects are shared between threads only
+// through their handles, and since only calls holding it release GDI objects, the plain pointers that the lookups
+// (DcFromHandle, BitmapFromHandle ...) give stay valid to the end of the call.
 std::recursive_mutex& GdiMutex();
 
 }  // namespace qp

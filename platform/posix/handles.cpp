@@ -10,7 +10,7 @@ namespace {
 
 struct Entry {
   HandleKind kind;
-  void* object;
+  std::shared_ptr<void> object;
 };
 
 struct HandleTable {
@@ -31,15 +31,21 @@ constexpr uintptr_t kHandleBase = 0x10000;
 
 }  // namespace
 
-void* HandleNew(HandleKind kind, void* object) {
+void* HandleNew(HandleKind kind, std::shared_ptr<void> object) noexcept {
   HandleTable& table = Table();
   std::lock_guard<std::mutex> lock(table.mutex);
-  uintptr_t value = kHandleBase + 4 * table.next++;
-  table.entries[value] = Entry{kind, object};
+  const uintptr_t value = kHandleBase + 4 * table.next;
+  try {
+    DiagAllocation();
+    table.entries.emplace(value, Entry{kind, std::move(object)});
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+  ++table.next;
   return reinterpret_cast<void*>(value);
 }
 
-void* HandleObject(const void* handle, HandleKind kind) {
+std::shared_ptr<void> HandleObject(const void* handle, HandleKind kind) noexcept {
   HandleTable& table = Table();
   std::lock_guard<std::mutex> lock(table.mutex);
   auto found = table.entries.find(reinterpret_cast<uintptr_t>(handle));
@@ -47,7 +53,7 @@ void* HandleObject(const void* handle, HandleKind kind) {
   return found->second.object;
 }
 
-bool HandleKindOf(const void* handle, HandleKind* kind) {
+bool HandleKindOf(const void* handle, HandleKind* kind) noexcept {
   HandleTable& table = Table();
   std::lock_guard<std::mutex> lock(table.mutex);
   auto found = table.entries.find(reinterpret_cast<uintptr_t>(handle));
@@ -56,13 +62,16 @@ bool HandleKindOf(const void* handle, HandleKind* kind) {
   return true;
 }
 
-void* HandleRelease(const void* handle, HandleKind kind) {
+std::shared_ptr<void> HandleRelease(const void* handle, HandleKind kind) noexcept {
   HandleTable& table = Table();
-  std::lock_guard<std::mutex> lock(table.mutex);
-  auto found = table.entries.find(reinterpret_cast<uintptr_t>(handle));
-  if (found == table.entries.end() || found->second.kind != kind) return nullptr;
-  void* object = found->second.object;
-  table.entries.erase(found);
+  std::shared_ptr<void> object;
+  {
+    std::lock_guard<std::mutex> lock(table.mutex);
+    auto found = table.entries.find(reinterpret_cast<uintptr_t>(handle));
+    if (found == table.entries.end() || found->second.kind != kind) return nullptr;
+    object = std::move(found->second.object);
+    table.entries.erase(found);
+  }
   return object;
 }
 

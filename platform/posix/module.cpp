@@ -90,12 +90,12 @@ qp::PeResourceKey KeyOf(LPCSTR text) {
   return qp::PeResourceKey{0, text};
 }
 
-Module* ModuleOf(HMODULE module) { return static_cast<Module*>(qp::HandleObject(module, qp::HandleKind::Module)); }
+std::shared_ptr<Module> ModuleOf(HMODULE module) { return qp::HandleGet<Module>(module, qp::HandleKind::Module); }
 
 // The found resource behind an HRSRC of a module, or null when the HRSRC did not come from that module.
-const FoundResource* FoundOf(Module* module, HRSRC resource) {
-  std::lock_guard<std::mutex> lock(module->mutex);
-  for (const FoundResource& found : module->found) {
+const FoundResource* FoundOf(Module& module, HRSRC resource) {
+  std::lock_guard<std::mutex> lock(module.mutex);
+  for (const FoundResource& found : module.found) {
     if (reinterpret_cast<const void*>(&found) == reinterpret_cast<const void*>(resource)) return &found;
   }
   return nullptr;
@@ -103,37 +103,41 @@ const FoundResource* FoundOf(Module* module, HRSRC resource) {
 
 }  // namespace
 
+// Each entry point ends in a catch-all that answers with its failure result: whatever its work throws (memory
+// running out inside a container) never reaches a caller, which may be written in C.
 extern "C" {
 
 // Every load is a load as a data file: no module code is ever run here, and the resources are read from the file
 // through its section table. A plain load of a resource-only module thus gives what Windows gives.
-HMODULE WINAPI LoadLibraryExA(LPCSTR path, HANDLE file, DWORD flags) {
+HMODULE WINAPI LoadLibraryExA(LPCSTR path, HANDLE file, DWORD flags) try {
   (void)flags;
   if (path == nullptr || file != nullptr) return nullptr;
   FileBytes bytes = ReadWholeFile(path);
   if (!bytes) return nullptr;
-  Module* module = new (std::nothrow) Module;
+  std::shared_ptr<Module> module = qp::NewObject<Module>();
   if (module == nullptr) return nullptr;
   module->bytes = std::move(bytes);
   if (!qp::PeOpen(module->bytes->data(), module->bytes->size(), &module->image) ||
-      !qp::DiagAcquire(QDIAG_MODULE)) {
-    delete module;
+      !qp::DiagAcquire(QDIAG_MODULE))
     return nullptr;
-  }
-  return static_cast<HMODULE>(qp::HandleNew(qp::HandleKind::Module, module));
+  HMODULE result = static_cast<HMODULE>(qp::HandleNew(qp::HandleKind::Module, module));
+  if (result == nullptr) qp::DiagRelease(QDIAG_MODULE);
+  return result;
+} catch (...) {
+  return nullptr;
 }
 
-BOOL WINAPI FreeLibrary(HMODULE handle) {
-  Module* module = static_cast<Module*>(qp::HandleRelease(handle, qp::HandleKind::Module));
-  if (module == nullptr) return FALSE;
-  delete module;
+BOOL WINAPI FreeLibrary(HMODULE handle) try {
+  if (qp::HandleRelease(handle, qp::HandleKind::Module) == nullptr) return FALSE;
   qp::DiagRelease(QDIAG_MODULE);
   return TRUE;
+} catch (...) {
+  return FALSE;
 }
 
 // A null module means the program's own executable, which on POSIX is no PE file and has no resources.
-HRSRC WINAPI FindResourceA(HMODULE handle, LPCSTR name, LPCSTR type) {
-  Module* module = ModuleOf(handle);
+HRSRC WINAPI FindResourceA(HMODULE handle, LPCSTR name, LPCSTR type) try {
+  std::shared_ptr<Module> module = ModuleOf(handle);
   if (module == nullptr || name == nullptr || type == nullptr) return nullptr;
   qp::PeResourceData data{};
   if (!qp::PeFindResource(module->image, KeyOf(type), KeyOf(name), &data)) return nullptr;
@@ -148,26 +152,29 @@ HRSRC WINAPI FindResourceA(HMODULE handle, LPCSTR name, LPCSTR type) {
     return nullptr;
   }
   return reinterpret_cast<HRSRC>(&module->found.back());
+} catch (...) {
+  return nullptr;
 }
 
-HGLOBAL WINAPI LoadResource(HMODULE handle, HRSRC resource) {
-  Module* module = ModuleOf(handle);
+HGLOBAL WINAPI LoadResource(HMODULE handle, HRSRC resource) try {
+  std::shared_ptr<Module> module = ModuleOf(handle);
   if (module == nullptr) return nullptr;
-  const FoundResource* found = FoundOf(module, resource);
+  const FoundResource* found = FoundOf(*module, resource);
   if (found == nullptr) return nullptr;
-  LoadedResource* loaded = new (std::nothrow) LoadedResource;
+  std::shared_ptr<LoadedResource> loaded = qp::NewObject<LoadedResource>();
   if (loaded == nullptr) return nullptr;
   loaded->bytes = module->bytes;
   loaded->data = found->data;
-  if (!qp::DiagAcquire(QDIAG_RESOURCE)) {
-    delete loaded;
-    return nullptr;
-  }
-  return qp::HandleNew(qp::HandleKind::Resource, loaded);
+  if (!qp::DiagAcquire(QDIAG_RESOURCE)) return nullptr;
+  HGLOBAL result = qp::HandleNew(qp::HandleKind::Resource, loaded);
+  if (result == nullptr) qp::DiagRelease(QDIAG_RESOURCE);
+  return result;
+} catch (...) {
+  return nullptr;
 }
 
-LPVOID WINAPI LockResource(HGLOBAL resource) {
-  auto* loaded = static_cast<LoadedResource*>(qp::HandleObject(resource, qp::HandleKind::Resource));
+LPVOID WINAPI LockResource(HGLOBAL resource) try {
+  std::shared_ptr<LoadedResource> loaded = qp::HandleGet<LoadedResource>(resource, qp::HandleKind::Resource);
   if (loaded == nullptr || !qp::DiagAcquire(QDIAG_RESOURCE_LOCK)) return nullptr;
   {
     std::lock_guard<std::mutex> lock(ResourceMutex());
@@ -175,22 +182,32 @@ LPVOID WINAPI LockResource(HGLOBAL resource) {
   }
   // Callers only read resource data, as on Windows where it is mapped read-only.
   return const_cast<uint8_t*>(loaded->bytes->data() + loaded->data.offset);
+} catch (...) {
+  return nullptr;
 }
 
-DWORD WINAPI SizeofResource(HMODULE handle, HRSRC resource) {
-  Module* module = ModuleOf(handle);
+DWORD WINAPI SizeofResource(HMODULE handle, HRSRC resource) try {
+  std::shared_ptr<Module> module = ModuleOf(handle);
   if (module == nullptr) return 0;
-  const FoundResource* found = FoundOf(module, resource);
+  const FoundResource* found = FoundOf(*module, resource);
   return found != nullptr ? found->data.size : 0;
+} catch (...) {
+  return 0;
 }
 
 // Releases the handle and every lock taken on it. Zero is the result whatever the handle, as Windows returns.
-BOOL WINAPI FreeResource(HGLOBAL resource) {
-  auto* loaded = static_cast<LoadedResource*>(qp::HandleRelease(resource, qp::HandleKind::Resource));
+BOOL WINAPI FreeResource(HGLOBAL resource) try {
+  std::shared_ptr<LoadedResource> loaded = qp::HandleTake<LoadedResource>(resource, qp::HandleKind::Resource);
   if (loaded == nullptr) return FALSE;
-  for (int i = 0; i < loaded->locks; ++i) qp::DiagRelease(QDIAG_RESOURCE_LOCK);
-  delete loaded;
+  int locks;
+  {
+    std::lock_guard<std::mutex> lock(ResourceMutex());
+    locks = loaded->locks;
+  }
+  for (int i = 0; i < locks; ++i) qp::DiagRelease(QDIAG_RESOURCE_LOCK);
   qp::DiagRelease(QDIAG_RESOURCE);
+  return FALSE;
+} catch (...) {
   return FALSE;
 }
 

@@ -6,41 +6,80 @@
 
 namespace qp {
 
+namespace {
+
+std::shared_ptr<Palette> NewPalette(const PALETTEENTRY* entries, int count) {
+  std::shared_ptr<Palette> palette = NewObject<Palette>();
+  if (!palette) return nullptr;
+  try {
+    palette->entries.assign(entries, entries + count);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+  return palette;
+}
+
+}  // namespace
+
 Palette* PaletteFromHandle(HPALETTE handle) {
-  return static_cast<Palette*>(HandleObject(handle, HandleKind::Palette));
+  return HandleGet<Palette>(handle, HandleKind::Palette).get();
 }
 
 HPALETTE DefaultPaletteHandle() {
-  static const HPALETTE handle = [] {
-    static const BYTE kColors[20][3] = {
-        {0x00, 0x00, 0x00}, {0x80, 0x00, 0x00}, {0x00, 0x80, 0x00}, {0x80, 0x80, 0x00}, {0x00, 0x00, 0x80},
-        {0x80, 0x00, 0x80}, {0x00, 0x80, 0x80}, {0xC0, 0xC0, 0xC0}, {0xC0, 0xDC, 0xC0}, {0xA6, 0xCA, 0xF0},
-        {0xFF, 0xFB, 0xF0}, {0xA0, 0xA0, 0xA4}, {0x80, 0x80, 0x80}, {0xFF, 0x00, 0x00}, {0x00, 0xFF, 0x00},
-        {0xFF, 0xFF, 0x00}, {0x00, 0x00, 0xFF}, {0xFF, 0x00, 0xFF}, {0x00, 0xFF, 0xFF}, {0xFF, 0xFF, 0xFF},
-    };
-    static Palette stockPalette;
-    Palette* palette = &stockPalette;
-    palette->stock = true;
-    for (const auto& color : kColors) palette->entries.push_back(PALETTEENTRY{color[0], color[1], color[2], 0});
-    return static_cast<HPALETTE>(HandleNew(HandleKind::Palette, palette));
-  }();
+  // Made on first use and kept for the life of the process; when memory runs out it is tried again next time.
+  // Only calls holding the GDI lock come here.
+  static HPALETTE handle = nullptr;
+  if (handle) return handle;
+  static const PALETTEENTRY kColorEntries[20] = {
+      {0x00, 0x00, 0x00, 0}, {0x80, 0x00, 0x00, 0}, {0x00, 0x80, 0x00, 0}, {0x80, 0x80, 0x00, 0}, {0x00, 0x00, 0x80, 0},
+      {0x80, 0x00, 0x80, 0}, {0x00, 0x80, 0x80, 0}, {0xC0, 0xC0, 0xC0, 0}, {0xC0, 0xDC, 0xC0, 0}, {0xA6, 0xCA, 0xF0, 0},
+      {0xFF, 0xFB, 0xF0, 0}, {0xA0, 0xA0, 0xA4, 0}, {0x80, 0x80, 0x80, 0}, {0xFF, 0x00, 0x00, 0}, {0x00, 0xFF, 0x00, 0},
+      {0xFF, 0xFF, 0x00, 0}, {0x00, 0x00, 0xFF, 0}, {0xFF, 0x00, 0xFF, 0}, {0x00, 0xFF, 0xFF, 0}, {0xFF, 0xFF, 0xFF, 0},
+  };
+  std::shared_ptr<Palette> palette = NewPalette(&kColorEntries[0], 20);
+  if (!palette) return nullptr;
+  palette->stock = true;
+  handle = static_cast<HPALETTE>(HandleNew(HandleKind::Palette, palette));
   return handle;
 }
 
 HPALETTE PaletteCreate(const PALETTEENTRY* entries, int count) {
   if (!DiagAcquire(QDIAG_PALETTE)) return nullptr;
-  Palette* palette = new Palette;
-  palette->entries.assign(entries, entries + count);
-  return static_cast<HPALETTE>(HandleNew(HandleKind::Palette, palette));
+  std::shared_ptr<Palette> palette = NewPalette(entries, count);
+  HPALETTE handle = palette ? static_cast<HPALETTE>(HandleNew(HandleKind::Palette, palette)) : nullptr;
+  if (!handle) DiagRelease(QDIAG_PALETTE);
+  return handle;
 }
 
 bool PaletteDestroy(HPALETTE handle) {
   Palette* palette = PaletteFromHandle(handle);
   if (!palette || palette->stock) return false;
   HandleRelease(handle, HandleKind::Palette);
-  delete palette;
   DiagRelease(QDIAG_PALETTE);
   return true;
+}
+
+uint32_t BlitColorIndex(const Surface& destination, uint32_t rgb) {
+  if (destination.bitCount == 8) rgb = (rgb & 0xF8F8F8) | 0x040404;
+  return NearestColorIndex(destination.colors, destination.colorCount, rgb & 0xFFFFFF);
+}
+
+bool SameColorTable(const Surface& destination, const Surface& source) {
+  if (destination.bitCount != source.bitCount || source.bitCount > 8) return false;
+  for (uint32_t i = 0; i < (1u << source.bitCount); ++i) {
+    if (destination.ops->toRgb(destination, i) != source.ops->toRgb(source, i)) return false;
+  }
+  return true;
+}
+
+uint32_t BrushColorValue(const Surface& destination, uint32_t rgb, uint32_t background) {
+  rgb &= 0xFFFFFF;
+  if (destination.bitCount != 1) return destination.ops->fromRgb(destination, rgb);
+  for (uint32_t i = 0; i < 2; ++i) {
+    if (destination.ops->toRgb(destination, i) == rgb) return i;
+  }
+  const uint32_t nearBackground = NearestColorIndex(destination.colors, destination.colorCount, background & 0xFFFFFF);
+  return rgb == (background & 0xFFFFFF) ? nearBackground : 1 - nearBackground;
 }
 
 }  // namespace qp

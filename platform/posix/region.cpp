@@ -8,7 +8,7 @@
 
 namespace qp {
 
-Region* RegionFromHandle(HRGN handle) { return static_cast<Region*>(HandleObject(handle, HandleKind::Region)); }
+Region* RegionFromHandle(HRGN handle) { return HandleGet<Region>(handle, HandleKind::Region).get(); }
 
 RECT NormalizedRect(int left, int top, int right, int bottom) {
   RECT rect{std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
@@ -22,15 +22,18 @@ int RegionType(const RECT& rect) {
 
 HRGN RegionCreate(const RECT& rect) {
   if (!DiagAcquire(QDIAG_REGION)) return nullptr;
-  Region* region = new Region;
+  std::shared_ptr<Region> region = NewObject<Region>();
+  HRGN handle = region ? static_cast<HRGN>(HandleNew(HandleKind::Region, region)) : nullptr;
+  if (!handle) {
+    DiagRelease(QDIAG_REGION);
+    return nullptr;
+  }
   region->rect = rect;
-  return static_cast<HRGN>(HandleNew(HandleKind::Region, region));
+  return handle;
 }
 
 bool RegionDestroy(HRGN handle) {
-  Region* region = static_cast<Region*>(HandleRelease(handle, HandleKind::Region));
-  if (!region) return false;
-  delete region;
+  if (!HandleRelease(handle, HandleKind::Region)) return false;
   DiagRelease(QDIAG_REGION);
   return true;
 }

@@ -35,7 +35,7 @@ struct Surface {
   ptrdiff_t stride = 0;     // bytes from one displayed row to the next (negative for bottom-up storage)
   uint32_t masks[3] = {};  // red, green, blue masks for 16 and 32 bits per pixel
   int shifts[3] = {};      // position of the lowest set bit of each mask
-  int lengths[3] = {};     // number of set bits of each mask (at most 8 used)
+  int lengths[3] = {};     // number of set bits of each mask
   RGBQUAD colors[256] = {};
   int colorCount = 0;      // entries of the colour table for indexed formats
   bool standard32 = false; // 32 bits with the masks 0xFF0000, 0xFF00, 0xFF: the fast paths' format

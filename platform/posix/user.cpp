@@ -5,6 +5,7 @@
 #include "dc.h"
 #include "diagnostics.h"
 #include "gdi_objects.h"
+#include "palette.h"
 
 using namespace qp;
 
@@ -14,25 +15,31 @@ int64_t Arg(const void* pointer) { return static_cast<int64_t>(reinterpret_cast<
 
 }  // namespace
 
+// Each entry point ends in a catch-all that answers with its failure result: whatever its work throws (memory
+// running out inside a container) never reaches a caller, which may be written in C.
 extern "C" {
 
-HDC WINAPI GetDC(HWND window) {
+HDC WINAPI GetDC(HWND window) try {
   std::lock_guard<std::recursive_mutex> lock(GdiMutex());
   DiagTrace("GetDC", {Arg(window)});
   if (window) return nullptr;  // there are no windows here, only the screen
   return DcCreate(true);
+} catch (...) {
+  return nullptr;
 }
 
-int WINAPI ReleaseDC(HWND window, HDC hdc) {
+int WINAPI ReleaseDC(HWND window, HDC hdc) try {
   std::lock_guard<std::recursive_mutex> lock(GdiMutex());
   DiagTrace("ReleaseDC", {Arg(window), Arg(hdc)});
   Dc* dc = DcFromHandle(hdc);
   if (!dc || !dc->screen) return 0;
   DcDestroy(hdc);
   return 1;
+} catch (...) {
+  return 0;
 }
 
-int WINAPI FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
+int WINAPI FillRect(HDC hdc, const RECT* rect, HBRUSH brush) try {
   std::lock_guard<std::recursive_mutex> lock(GdiMutex());
   if (rect) {
     DiagTrace("FillRect", {Arg(hdc), Arg(rect), Arg(brush), rect->left, rect->top, rect->right, rect->bottom});
@@ -49,14 +56,18 @@ int WINAPI FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
   if (rect->right <= rect->left || rect->bottom <= rect->top) return 1;
   BlitCoords d, s;
   if (!IntersectRects(&d.visrect, *rect, DcVisibleRect(*dc))) return 1;
-  d.x = s.x = rect->left;
-  d.y = s.y = rect->top;
-  d.width = s.width = rect->right - rect->left;
-  d.height = s.height = rect->bottom - rect->top;
+  // A solid fill depends only on what is visible, so it is drawn as that part alone: the caller's rectangle may
+  // span more than an int can count.
+  d.x = s.x = d.visrect.left;
+  d.y = s.y = d.visrect.top;
+  d.width = s.width = d.visrect.right - d.visrect.left;
+  d.height = s.height = d.visrect.bottom - d.visrect.top;
   s.visrect = d.visrect;
-  const uint32_t pattern = surface->ops->fromRgb(*surface, ColorRefToRgb(fill->color));
+  const uint32_t pattern = BrushColorValue(*surface, ColorRefToRgb(fill->color), ColorRefToRgb(dc->backgroundColor));
   Blit(*surface, d, BlitSource{}, s, MakeRopData(PATCOPY, pattern), BlitOptions{});
   return 1;
+} catch (...) {
+  return 0;
 }
 
 }  // extern "C"

@@ -39,6 +39,10 @@ DibBuilder& DibBuilder::SizeImage(DWORD size) {
 }
 
 DibBuilder& DibBuilder::StoredRow(int row, std::initializer_list<uint32_t> values) {
+  return StoredRow(row, std::vector<uint32_t>(values));
+}
+
+DibBuilder& DibBuilder::StoredRow(int row, const std::vector<uint32_t>& values) {
   uint8_t* out = bits_.data() + static_cast<size_t>(row) * stride_;
   const int bitCount = header().biBitCount;
   int x = 0;
@@ -57,6 +61,10 @@ DibBuilder& DibBuilder::StoredRow(int row, std::initializer_list<uint32_t> value
 }
 
 DibBuilder& DibBuilder::DisplayRow(int y, std::initializer_list<uint32_t> values) {
+  return DisplayRow(y, std::vector<uint32_t>(values));
+}
+
+DibBuilder& DibBuilder::DisplayRow(int y, const std::vector<uint32_t>& values) {
   return StoredRow(header().biHeight < 0 ? y : rows_ - 1 - y, values);
 }
 

@@ -19,8 +19,10 @@ class DibBuilder {
   DibBuilder& SizeImage(DWORD size);
   // Pixel values (indices, or raw 16/24/32-bit values) of one stored row (0 = first stored row).
   DibBuilder& StoredRow(int row, std::initializer_list<uint32_t> values);
+  DibBuilder& StoredRow(int row, const std::vector<uint32_t>& values);
   // The pixel values of the row displayed at y (0 = top), whatever the orientation.
   DibBuilder& DisplayRow(int y, std::initializer_list<uint32_t> values);
+  DibBuilder& DisplayRow(int y, const std::vector<uint32_t>& values);
   // Raw pixel data (run-length data); sets biSizeImage to its length.
   DibBuilder& Data(std::initializer_list<uint8_t> bytes) { return Data(bytes.begin(), bytes.size()); }
   DibBuilder& Data(const uint8_t* bytes, size_t count);

@@ -80,6 +80,31 @@ TEST(GlobalMemory, ZeroInitFillsWithZeros) {
   }
 }
 
+// Blocks of picture size, one after another as drawings take them: each is whole and writable to its last
+// byte, and a zero-filled one is zero even where the block freed before it was written.
+TEST(GlobalMemory, LargeBlocksOneAfterAnother) {
+  struct Case {
+    size_t bytes;
+    UINT flags;
+  } const cases[] = {{size_t(36) << 20, GMEM_MOVEABLE}, {size_t(36) << 20, GHND},
+                     {(size_t(12) << 20) + 1234, GMEM_MOVEABLE}, {size_t(40) << 20, GMEM_FIXED | GMEM_ZEROINIT},
+                     {size_t(5) << 20, GHND}, {size_t(80) << 20, GHND}, {size_t(80) << 20, GHND}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    HGLOBAL handle = GlobalAlloc(c.flags, c.bytes);
+    ASSERT_NE(handle, nullptr);
+    auto* data = static_cast<uint8_t*>(GlobalLock(handle));
+    ASSERT_NE(data, nullptr);
+    if (c.flags & GMEM_ZEROINIT) {
+      EXPECT_TRUE(AllZero(data, c.bytes));
+    }
+    memset(data, 0xA5, c.bytes);
+    EXPECT_EQ(data[c.bytes - 1], 0xA5);
+    GlobalUnlock(handle);
+    EXPECT_EQ(GlobalFree(handle), nullptr);
+  }
+}
+
 // A moveable block of no bytes is a handle with nothing to lock.
 TEST(GlobalMemory, EmptyMoveableBlockHasNoData) {
   const LiveCounts before = TakeLiveCounts();

@@ -7,25 +7,23 @@
 
 namespace qp {
 
-// An n-bit field value widened to 8 bits by repeating its bits, as GDI widens 5- and 6-bit fields.
+// An n-bit field value as an 8-bit channel, as GDI makes it: a field of 8 bits or more gives its top 8 bits; a
+// narrower one is moved to the top and its copy shifted down once ORed in, which repeats the bits all the way
+// down for fields of 4 to 7 bits, but leaves 1- to 3-bit fields short of full (1 bit: 0xC0, 2 bits: 0xF0, 3 bits:
+// 0xFC at the brightest).
 inline uint32_t WidenField(uint32_t value, int length) {
   if (length <= 0) return 0;
   if (length >= 8) return (value >> (length - 8)) & 0xFF;
-  uint32_t result = 0;
-  int filled = 0;
-  while (filled < 8) {
-    result = (result << length) | value;
-    filled += length;
-  }
-  return (result >> (filled - 8)) & 0xFF;
+  const uint32_t top = value << (8 - length);
+  return (top | (top >> length)) & 0xFF;
 }
 
-// An 8-bit channel narrowed (or widened) to an n-bit field.
+// An 8-bit channel as an n-bit field: its top bits for fields of up to 8 bits; for wider fields the channel sits
+// in the top 8 bits with zeros below, as GDI stores it.
 inline uint32_t NarrowChannel(uint32_t channel, int length) {
   if (length <= 0) return 0;
   if (length <= 8) return channel >> (8 - length);
-  uint32_t result = channel << (length - 8);
-  return result | (channel >> (16 - length));
+  return channel << (length - 8);
 }
 
 // The canonical colour of a pixel laid out by the surface's bit-field masks.

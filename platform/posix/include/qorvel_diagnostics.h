@@ -38,6 +38,13 @@ int QdiagLiveCount(QdiagKind kind);
 // Makes the n-th acquisition of a kind from now on fail (n = 1: the next one); n = 0 cancels.
 void QdiagFailAcquisition(QdiagKind kind, int n);
 
+// Makes the n-th allocation of a platform object from now on fail as an exhausted heap fails (n = 1: the next one);
+// n = 0 cancels. Object allocations are those of the objects behind handles (DCs, bitmaps, palettes, brushes,
+// regions, modules, resources, files, memory blocks), of their entries in the handle table, and of the snapshot
+// that BitBlt copies within one bitmap read from. The call that made the allocation fails with its documented
+// failure result.
+void QdiagFailAllocation(int n);
+
 // Cancels every injected failure.
 void QdiagClearFaults(void);
 
@@ -54,6 +61,8 @@ typedef struct QdiagTraceEntry {
 void QdiagTraceEnable(int enabled);
 void QdiagTraceClear(void);
 int QdiagTraceCount(void);
+// An entry of the trace, or null past its end. The entry stays in place until QdiagTraceClear, whatever other
+// threads record meanwhile.
 const QdiagTraceEntry* QdiagTraceAt(int index);
 
 // The screen that GetDC(NULL) returns: its size and its bits per pixel (1, 4, 8, 16, 24 or 32). Defaults to

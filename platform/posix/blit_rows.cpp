@@ -1,0 +1,176 @@
+// Row loops of unscaled copies into standard 32-bit surfaces: per-byte tables for 1 and 4 bits, a wide table
+// lookup for 8 bits, byte shuffles for 24 bits, memcpy for 32 bits.
+#include "blit_rows.h"
+
+#include <cstring>
+
+
+namespace qp {
+
+namespace {
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define QORVEL_BLIT_SSSE3 1
+// Sixteen 24-bit pixels at a time with byte shuffles; returns how many pixels it converted. Every load stays
+// inside the n pixels of the row (the last one would reach 4 bytes beyond a 16-pixel block, so 2 more pixels
+// must follow it).
+__attribute__((target("ssse3"))) int Convert24To32Ssse3(const uint8_t* in, uint32_t* out, int n) {
+  typedef char v16 __attribute__((vector_size(16)));
+  const v16 shuffle = {0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1};
+  int i = 0;
+  for (; i + 18 <= n; i += 16) {
+    const uint8_t* p = in + 3 * i;
+    for (int part = 0; part < 4; ++part) {
+      v16 chunk;
+      std::memcpy(&chunk, p + 12 * part, 16);
+      const v16 pixels = __builtin_ia32_pshufb128(chunk, shuffle);
+      std::memcpy(out + i + 4 * part, &pixels, 16);
+    }
+  }
+  return i;
+}
+
+bool HasSsse3() {
+  static const bool has = __builtin_cpu_supports("ssse3");
+  return has;
+}
+
+#endif
+
+void Row24(const uint8_t* p, uint32_t* out, int n) {
+  int i = 0;
+#ifdef QORVEL_BLIT_SSSE3
+  if (HasSsse3()) {
+    i = Convert24To32Ssse3(p, out, n);
+    p += 3 * i;
+  }
+#endif
+  // Four pixels at a time from three little-endian words.
+  for (; i + 4 <= n; i += 4, p += 12) {
+    uint32_t w0, w1, w2;
+    std::memcpy(&w0, p, 4);
+    std::memcpy(&w1, p + 4, 4);
+    std::memcpy(&w2, p + 8, 4);
+    out[i] = w0 & 0xFFFFFF;
+    out[i + 1] = (w0 >> 24) | ((w1 & 0xFFFF) << 8);
+    out[i + 2] = (w1 >> 16) | ((w2 & 0xFF) << 16);
+    out[i + 3] = w2 >> 8;
+  }
+  for (; i < n; ++i, p += 3) out[i] = uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16);
+}
+
+// Four indices at a time from one little-endian word; plain 32-bit stores measure faster here than pixels paired
+// in 64 bits.
+void Row8(const uint8_t* p, uint32_t* out, int n, const uint32_t* table) {
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    uint32_t w;
+    std::memcpy(&w, p + i, 4);
+    out[i] = table[w & 0xFF];
+    out[i + 1] = table[(w >> 8) & 0xFF];
+    out[i + 2] = table[(w >> 16) & 0xFF];
+    out[i + 3] = table[w >> 24];
+  }
+  for (; i < n; ++i) out[i] = table[p[i]];
+}
+
+// As Row8, leaving the pixels whose mask byte is 0; a run-length picture's mask is mostly whole words of ones.
+void Row8Masked(const uint8_t* p, uint32_t* out, int n, const uint32_t* table, const uint8_t* written) {
+  constexpr uint64_t kAllWritten = 0x0101010101010101u;
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t mask;
+    std::memcpy(&mask, written + i, 8);
+    if (mask == 0) continue;
+    if (mask == kAllWritten) {
+      Row8(p + i, out + i, 8, table);
+      continue;
+    }
+    for (int k = i; k < i + 8; ++k) {
+      if (written[k]) out[k] = table[p[k]];
+    }
+  }
+  for (; i < n; ++i) {
+    if (written[i]) out[i] = table[p[i]];
+  }
+}
+
+void Row4(const uint8_t* p, int firstHalf, uint32_t* out, int n, const uint32_t* table, const uint32_t (*pairs)[2]) {
+  int i = 0;
+  if (firstHalf && n > 0) {
+    out[i++] = table[*p++ & 0x0F];
+  }
+  for (; i + 2 <= n; i += 2) std::memcpy(out + i, pairs[*p++], 8);
+  if (i < n) out[i] = table[*p >> 4];
+}
+
+void Row1(const uint8_t* p, int firstBit, uint32_t* out, int n, const uint32_t* table, const uint32_t (*octets)[8]) {
+  int i = 0;
+  if (firstBit) {
+    for (int bit = firstBit; bit < 8 && i < n; ++bit) out[i++] = table[(*p >> (7 - bit)) & 1];
+    ++p;
+  }
+  for (; i + 8 <= n; i += 8) std::memcpy(out + i, octets[*p++], 32);
+  for (int bit = 0; i < n; ++bit) out[i++] = table[(*p >> (7 - bit)) & 1];
+}
+
+}  // namespace
+
+bool FastRows32::Prepare(const Surface& src, const uint32_t* indexTable, bool holes) {
+  bitCount_ = src.bitCount;
+  holes_ = holes;
+  if (holes && bitCount_ != 8) return false;
+  switch (bitCount_) {
+    case 32:
+      return src.standard32;
+    case 24:
+      return true;
+    case 8:
+      std::memcpy(table_, indexTable, sizeof table_);
+      return true;
+    case 4:
+      std::memcpy(table_, indexTable, 16 * sizeof(uint32_t));
+      for (int b = 0; b < 256; ++b) {
+        pairs_[b][0] = table_[b >> 4];
+        pairs_[b][1] = table_[b & 0x0F];
+      }
+      return true;
+    case 1:
+      std::memcpy(table_, indexTable, 2 * sizeof(uint32_t));
+      for (int b = 0; b < 256; ++b) {
+        for (int k = 0; k < 8; ++k) octets_[b][k] = table_[(b >> (7 - k)) & 1];
+      }
+      return true;
+    default:
+      return false;
+  }
+}
+
+void FastRows32::Row(const Surface& dst, const Surface& src, int dx, int dy, int sx, int sy, int n,
+                     const uint8_t* written) const {
+  uint32_t* out = reinterpret_cast<uint32_t*>(dst.At(dy, 4 * static_cast<ptrdiff_t>(dx)));
+  switch (bitCount_) {
+    case 32:
+      std::memcpy(out, src.At(sy, 4 * static_cast<ptrdiff_t>(sx)), 4 * static_cast<size_t>(n));
+      break;
+    case 24:
+      Row24(src.At(sy, 3 * static_cast<ptrdiff_t>(sx)), out, n);
+      break;
+    case 8:
+      if (written)
+        Row8Masked(src.At(sy, sx), out, n, table_, written);
+      else
+        Row8(src.At(sy, sx), out, n, table_);
+      break;
+    case 4:
+      Row4(src.At(sy, sx / 2), sx % 2, out, n, table_, pairs_);
+      break;
+    case 1:
+      Row1(src.At(sy, sx / 8), sx % 8, out, n, table_, octets_);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace qp

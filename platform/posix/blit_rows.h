@@ -1,0 +1,30 @@
+// The row loops of unscaled copies into a 32-bit surface of the standard layout, the blits hosts make most and
+// that must run near memory speed: a source of 1, 4, 8, 24 or 32 bits, with or without a mask of holes.
+#pragma once
+
+#include <cstdint>
+
+#include "surface.h"
+
+namespace qp {
+
+class FastRows32 {
+ public:
+  // Readies the loops for a source whose index i stands for the destination value indexTable[i] (indexed
+  // sources); holes says whether rows come with a mask. False when no fast loop serves the source.
+  bool Prepare(const Surface& src, const uint32_t* indexTable, bool holes);
+
+  // Copies n pixels of source row sy from column sx to destination row dy from column dx; where written is
+  // given, only the pixels whose byte is not 0 are copied.
+  void Row(const Surface& dst, const Surface& src, int dx, int dy, int sx, int sy, int n,
+           const uint8_t* written) const;
+
+ private:
+  int bitCount_ = 0;
+  bool holes_ = false;
+  uint32_t table_[256] = {};
+  uint32_t pairs_[256][2] = {};    // 4 bits: the two pixels of each source byte
+  uint32_t octets_[256][8] = {};   // 1 bit: the eight pixels of each source byte
+};
+
+}  // namespace qp

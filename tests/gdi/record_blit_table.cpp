@@ -1,0 +1,193 @@
+// Records the blit table on real GDI: run under Wine (or Windows), it draws every case of the grid below and
+// prints one line per case (see blit_table.h). Kept to regenerate tests/gdi/data/blit_table.txt:
+//   wine build/mingw-x64/bin/record_blit_table.exe > tests/gdi/data/blit_table.txt
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdio>
+#include <initializer_list>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "blit_table.h"
+
+namespace {
+
+constexpr int kW = 7, kH = 5;  // the source pictures
+constexpr int kAt = 16;        // where the destination rectangle starts on the canvas
+
+// Source origins inside, on and past every edge; sizes negative, zero, one and past the picture; destination
+// sizes mirrored, shrunk, equal and enlarged.
+const std::initializer_list<int> kOriginsX = {-8, -1, 0, 1, 3, kW - 1, kW, kW + 1};
+const std::initializer_list<int> kSizesX = {-kW - 2, -kW, -3, -1, 0, 1, 2, kW, kW + 2};
+const std::initializer_list<int> kDestSizesX = {-2 * kW, -kW, -3, -1, 0, 1, 2, kW, 2 * kW};
+const std::initializer_list<int> kOriginsY = {-8, -1, 0, 1, 2, kH - 1, kH, kH + 1};
+const std::initializer_list<int> kSizesY = {-kH - 2, -kH, -3, -1, 0, 1, 2, kH, kH + 2};
+const std::initializer_list<int> kDestSizesY = {-2 * kH, -kH, -3, -1, 0, 1, 2, kH, 2 * kH};
+
+const std::initializer_list<DWORD> kSourceRops = {SRCAND, SRCPAINT, SRCINVERT, SRCERASE, NOTSRCCOPY, NOTSRCERASE,
+                                                  MERGEPAINT, MERGECOPY, 0x00990066 /* DSxn */};
+const std::initializer_list<DWORD> kOtherRops = {PATCOPY, PATINVERT, DSTINVERT, BLACKNESS, WHITENESS};
+
+// Names each case by its group and its number within the group.
+struct Recorder {
+  std::vector<BlitTableCase> cases;
+  std::map<std::string, int> counts;
+  void Add(const std::string& group, BlitTableCase c) {
+    c.name = group + std::to_string(counts[group]++);
+    cases.push_back(c);
+  }
+};
+
+BlitTableCase Stretch(const char* picture, DWORD rop, int x, int y, int w, int h, int xs, int ys, int ws, int hs) {
+  BlitTableCase c;
+  c.op = 'S';
+  c.picture = picture;
+  c.rop = rop;
+  c.x = x, c.y = y, c.w = w, c.h = h, c.xs = xs, c.ys = ys, c.ws = ws, c.hs = hs;
+  return c;
+}
+
+BlitTableCase Blt(const char* picture, DWORD rop, int x, int y, int w, int h, int xs, int ys) {
+  BlitTableCase c = Stretch(picture, rop, x, y, w, h, xs, ys, w, h);
+  c.op = 'B';
+  return c;
+}
+
+// A handful of coordinate sets that touch every rule at once: plain, enlarged, shrunk, mirrored either way,
+// sticking out of the picture, one pixel high and wide.
+struct Coords {
+  int x, y, w, h, xs, ys, ws, hs;
+};
+const Coords kSample[] = {
+    {kAt, kAt, kW, kH, 0, 0, kW, kH},          {kAt, kAt, 3, 2, 1, 1, 3, 2},
+    {kAt, kAt, 2 * kW, 2 * kH, 0, 0, kW, kH},  {kAt, kAt, 3, 2, 0, 0, kW, kH},
+    {kAt, kAt, -kW, kH, 0, 0, kW, kH},         {kAt, kAt, kW, -kH, 0, 0, kW, kH},
+    {kAt, kAt, kW, kH, 3, 2, -kW, -kH},        {kAt, kAt, 4, 3, -2, -1, 4, 3},
+    {kAt, kAt, 4, 3, 5, 4, 4, 3},              {kAt, kAt, 1, 1, 2, 2, 3, 3},
+    {kAt, kAt, 10, 1, 0, 3, kW, 1},            {kAt, kAt, -10, -8, 6, 4, -5, -3},
+    {kAt, kAt, 0, kH, 0, 0, kW, kH},           {kAt, kAt, kW, kH, 0, 0, 0, kH},
+};
+
+void Grids(Recorder& r) {
+  // One axis at a time, the other a plain copy of two rows or three columns.
+  for (int xs : kOriginsX)
+    for (int ws : kSizesX)
+      for (int w : kDestSizesX) r.Add("sx", Stretch("b32", SRCCOPY, kAt, kAt, w, 2, xs, 0, ws, 2));
+  for (const char* picture : {"b32", "t32"})
+    for (int ys : kOriginsY)
+      for (int hs : kSizesY)
+        for (int h : kDestSizesY)
+          r.Add(picture[0] == 'b' ? "sy" : "ty", Stretch(picture, SRCCOPY, kAt, kAt, 3, h, 0, ys, 3, hs));
+  // Other raster operations read a top-down picture differently.
+  for (int ys : kOriginsY)
+    for (int hs : kSizesY)
+      for (int h : {-kH, -1, 1, kH, 2 * kH}) r.Add("tyo", Stretch("t32", SRCPAINT, kAt, kAt, 3, h, 0, ys, 3, hs));
+  // Equal negative sizes, copied or stretched on the other axis, from pictures stored either way.
+  const struct {
+    int w, xs, ws;
+  } acrosses[] = {{3, 0, 3}, {6, 0, 3}, {-3, 4, -3}};
+  for (const char* picture : {"b32", "t32"})
+    for (DWORD rop : {SRCCOPY, SRCPAINT})
+      for (int ys : {-1, 0, 1, kH - 1, kH, kH + 1})
+        for (int hs : {-3, -1})
+          for (const auto& a : acrosses) r.Add("neg", Stretch(picture, rop, kAt, kAt, a.w, hs, a.xs, ys, a.ws, hs));
+  for (const char* picture : {"b32", "t32"})
+    for (DWORD rop : {SRCCOPY, SRCPAINT})
+      for (int xs : {-1, 0, 1, kW - 1, kW})
+        for (int ws : {-3, -1}) r.Add("neg", Stretch(picture, rop, kAt, kAt, ws, 2, xs, 1, ws, 2));
+  // Both axes at once.
+  for (const char* picture : {"b32", "t32"})
+    for (int xs : {-1, 0, kW - 1})
+      for (int ws : {-kW, 3})
+        for (int w : {-kW, 2 * kW})
+          for (int ys : {-1, 0, kH - 1})
+            for (int hs : {-kH, 2})
+              for (int h : {-kH, 2 * kH}) r.Add("sxy", Stretch(picture, SRCCOPY, kAt, kAt, w, h, xs, ys, ws, hs));
+  // Picture formats and run-length pictures.
+  for (const char* picture : {"b24", "t24", "b8", "t8", "r8", "r8h", "r4"})
+    for (const Coords& k : kSample)
+      for (DWORD rop : {SRCCOPY, SRCINVERT})
+        r.Add("fmt", Stretch(picture, rop, k.x, k.y, k.w, k.h, k.xs, k.ys, k.ws, k.hs));
+  // Raster operations.
+  for (const char* picture : {"b32", "t32"}) {
+    for (DWORD rop : kSourceRops)
+      for (const Coords& k : kSample) r.Add("rop", Stretch(picture, rop, k.x, k.y, k.w, k.h, k.xs, k.ys, k.ws, k.hs));
+    for (DWORD rop : kOtherRops)
+      for (int i : {0, 4, 7, 12})
+        r.Add("rop", Stretch(picture, rop, kSample[i].x, kSample[i].y, kSample[i].w, kSample[i].h, kSample[i].xs,
+                             kSample[i].ys, kSample[i].ws, kSample[i].hs));
+  }
+  // Destinations past the canvas' edges.
+  for (int x : {-20, -5, -1, 28, 31, 32})
+    for (int w : {kW, 2 * kW, -kW}) {
+      r.Add("edge", Stretch("b32", SRCCOPY, x, x, w, w > 0 ? kH : -kH, 0, 0, kW, kH));
+      r.Add("bedge", Blt("b32", SRCCOPY, x, x, w, w > 0 ? kH : -kH, 0, 0));
+    }
+  // Clipped destinations.
+  const char* clips[] = {"i18,17,21,19", "i0,0,17,32", "i20,0,32,32", "i5,5,5,5", "g17,15,40,19",
+                         "g0,18,32,40/i19,0,22,32", "g14,14,18,18/i0,0,32,32"};
+  for (const char* clip : clips) {
+    for (const Coords& k : kSample) {
+      BlitTableCase c = Stretch("b32", SRCCOPY, k.x, k.y, k.w, k.h, k.xs, k.ys, k.ws, k.hs);
+      c.clip = clip;
+      r.Add("clip", c);
+    }
+    for (const Coords& k : {Coords{kAt, kAt, kW, kH, 0, 0, 0, 0}, Coords{kAt, kAt, -kW, -kH, 0, 0, 0, 0},
+                            Coords{kAt, kAt, 4, 3, 2, 1, 0, 0}}) {
+      BlitTableCase c = Blt("b32", SRCCOPY, k.x, k.y, k.w, k.h, k.xs, k.ys);
+      c.clip = clip;
+      r.Add("bclip", c);
+    }
+  }
+  // BitBlt: one axis at a time, from bottom-up and top-down sections.
+  for (const char* picture : {"b32", "t32"}) {
+    for (int xs : kOriginsX)
+      for (int w : kSizesX) r.Add("bx", Blt(picture, SRCCOPY, kAt, kAt, w, 2, xs, 1));
+    for (int ys : kOriginsY)
+      for (int h : kSizesY) r.Add("by", Blt(picture, SRCCOPY, kAt, kAt, 3, h, 2, ys));
+  }
+  for (DWORD rop : kSourceRops)
+    for (const Coords& k : {Coords{kAt, kAt, kW, kH, 0, 0, 0, 0}, Coords{kAt, kAt, -4, 3, 1, 1, 0, 0},
+                            Coords{kAt, kAt, 4, -3, 5, 4, 0, 0}, Coords{kAt, kAt, 4, 3, -2, -1, 0, 0}})
+      r.Add("brop", Blt("b32", rop, k.x, k.y, k.w, k.h, k.xs, k.ys));
+  for (DWORD rop : kOtherRops) r.Add("brop", Blt("b32", rop, kAt, kAt, -4, 3, 1, 1));
+  // Run-length data cut short by biSizeImage: every length, copied from the origin (skips stay untouched) and
+  // from elsewhere.
+  for (const char* stream : {"r8h", "r4", "r8"}) {
+    const int bytes = BlitPictureDataSize(stream);
+    for (int n = 0; n <= bytes + 1; ++n) {
+      const std::string picture = std::string(stream) + "/" + std::to_string(n);
+      r.Add("cut", Stretch(picture.c_str(), SRCCOPY, kAt, kAt, kW, kH, 0, 0, kW, kH));
+      if (n % 3 == 0 || n == bytes - 1)
+        r.Add("cutx", Stretch(picture.c_str(), SRCCOPY, kAt, kAt, kW, kH, 0, 0, kW + 1, kH));
+    }
+  }
+}
+
+}  // namespace
+
+int main() {
+  _setmode(_fileno(stdout), _O_BINARY);  // the table's lines end in LF alone
+  Recorder recorder;
+  Grids(recorder);
+  std::string system = "Windows";
+  using Version = const char*(__cdecl*)();
+  if (HMODULE ntdll = GetModuleHandleA("ntdll.dll")) {
+    if (auto version = reinterpret_cast<Version>(reinterpret_cast<void*>(GetProcAddress(ntdll, "wine_get_version"))))
+      system = std::string("Wine ") + version();
+  }
+  std::printf("# Blit table recorded by record_blit_table.exe (tests/gdi/record_blit_table.cpp), mingw-w64 %s build,"
+              " on %s. Format: tests/gdi/blit_table.h.\n",
+              sizeof(void*) == 8 ? "x64" : "x86", system.c_str());
+  for (const BlitTableCase& c : recorder.cases) {
+    BlitTableOutcome outcome;
+    if (!RunBlitCase(c, &outcome)) {
+      std::fprintf(stderr, "case %s could not be drawn\n", c.name.c_str());
+      return 1;
+    }
+    std::printf("%s\n", FormatBlitLine(c, outcome).c_str());
+  }
+  return 0;
+}

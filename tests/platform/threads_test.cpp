@@ -1,0 +1,285 @@
+// Several threads at once create, draw with, select and delete GDI objects, and open, read and close kernel
+// objects, some of them private and some shared through slots that any thread may use or delete at any moment.
+// A handle deleted under a call on another thread must be refused or served whole, never half freed; the
+// ThreadSanitizer build reports any access that is not ordered with a free or a write.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "kernel/kernel_files.h"
+#include "platform/bitmap_info.h"
+#include "qorvel_diagnostics.h"
+#include "support/live_counts.h"
+
+namespace {
+
+constexpr int kThreads = 6;
+constexpr int kRounds = 150;
+constexpr int kSlots = 4;
+
+// A memory DC over a 4 x 4 DIB section that goes with it: the section is deleted while selected.
+HDC MakeDrawingDc() {
+  HDC dc = CreateCompatibleDC(nullptr);
+  const BITMAPINFO info = Header32(4, -4);
+  void* bits = nullptr;
+  HBITMAP section = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  SelectObject(dc, section);
+  DeleteObject(section);
+  return dc;
+}
+
+// Handles that every thread may use, replace or delete.
+struct SharedSlots {
+  std::atomic<HDC> dcs[kSlots] = {};
+  std::atomic<HGDIOBJ> palettes[kSlots] = {};
+  std::atomic<HGDIOBJ> regions[kSlots] = {};
+  std::atomic<HANDLE> files[kSlots] = {};
+  std::atomic<HMODULE> modules[kSlots] = {};
+  std::atomic<HGLOBAL> blocks[kSlots] = {};
+};
+
+void DeleteDcIfAny(HDC dc) {
+  if (dc) DeleteDC(dc);
+}
+void DeleteObjectIfAny(HGDIOBJ object) {
+  if (object) DeleteObject(object);
+}
+void CloseIfAny(HANDLE file) {
+  if (file) CloseHandle(file);
+}
+void FreeModuleIfAny(HMODULE module) {
+  if (module) FreeLibrary(module);
+}
+void FreeBlockIfAny(HGLOBAL block) {
+  if (block) GlobalFree(block);
+}
+
+struct Random {
+  uint32_t state;
+  uint32_t Next(uint32_t bound) {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return state % bound;
+  }
+};
+
+// Draws on a DC of its own and checks what it drew: the work that must come out right whatever the others do.
+void PrivateDrawing(SharedSlots& slots, Random& random, std::atomic<int>& wrong) {
+  HDC dc = MakeDrawingDc();
+  const LOGPALETTE entries{0x300, 1, {{10, 20, 30, 0}}};
+  HPALETTE palette = CreatePalette(&entries);
+  HPALETTE oldPalette = SelectPalette(dc, palette, FALSE);
+  RealizePalette(dc);
+  HRGN region = CreateRectRgn(0, 0, 3, 3);
+  SelectClipRgn(dc, region);
+  HBRUSH brush = CreateSolidBrush(RGB(200, 0, 0));
+  const RECT all{0, 0, 4, 4};
+  FillRect(dc, &all, brush);
+  const uint32_t green = 0x00FF00;
+  const BITMAPINFO info = Header32(1, 1);
+  StretchDIBits(dc, 1, 1, 1, 1, 0, 0, 1, 1, &green, &info, DIB_RGB_COLORS, SRCCOPY);
+  HDC other = MakeDrawingDc();
+  SetPixel(other, 0, 0, RGB(0, 0, 255));
+  BitBlt(dc, 2, 2, 1, 1, other, 0, 0, SRCCOPY);
+  if (GetPixel(dc, 0, 0) != RGB(200, 0, 0) || GetPixel(dc, 1, 1) != RGB(0, 255, 0) ||
+      GetPixel(dc, 2, 2) != RGB(0, 0, 255) || GetPixel(dc, 3, 3) != RGB(0, 0, 0))
+    ++wrong;
+  // Objects another thread shares, selected while it may be deleting them.
+  const int slot = static_cast<int>(random.Next(kSlots));
+  SelectPalette(dc, static_cast<HPALETTE>(slots.palettes[slot].load()), FALSE);
+  SelectClipRgn(dc, static_cast<HRGN>(slots.regions[slot].load()));
+  SelectPalette(dc, oldPalette, FALSE);
+  DeleteDC(other);
+  DeleteDC(dc);
+  DeleteObject(brush);
+  DeleteObject(region);
+  DeleteObject(palette);
+}
+
+// Uses a shared DC that another thread may delete meanwhile: each call either works or refuses the handle.
+void SharedDrawing(SharedSlots& slots, Random& random) {
+  HDC dc = slots.dcs[random.Next(kSlots)].load();
+  HDC source = slots.dcs[random.Next(kSlots)].load();
+  const RECT rect{0, 0, 2, 2};
+  FillRect(dc, &rect, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
+  BitBlt(dc, 1, 1, 2, 2, source, 0, 0, SRCCOPY);
+  const uint32_t pixel = 0x808080;
+  const BITMAPINFO info = Header32(1, 1);
+  StretchDIBits(dc, 0, 0, 4, 4, 0, 0, 1, 1, &pixel, &info, DIB_RGB_COLORS, SRCCOPY);
+  SetPixel(dc, 3, 3, RGB(1, 1, 1));
+  GetPixel(dc, 3, 3);
+  BITMAP description;
+  GetObjectA(slots.palettes[random.Next(kSlots)].load(), sizeof description, &description);
+  SelectPalette(dc, static_cast<HPALETTE>(slots.palettes[random.Next(kSlots)].load()), FALSE);
+  RealizePalette(dc);
+  IntersectClipRect(dc, 0, 0, 4, 4);
+}
+
+// Reads through shared kernel handles that another thread may close or free meanwhile.
+void SharedKernelUse(SharedSlots& slots, Random& random) {
+  uint8_t buffer[16];
+  DWORD read = 0;
+  OVERLAPPED at{};
+  ReadFile(slots.files[random.Next(kSlots)].load(), buffer, sizeof buffer, &read, &at);
+  HMODULE module = slots.modules[random.Next(kSlots)].load();
+  HRSRC found = FindResourceA(module, MAKEINTRESOURCE(102), RT_BITMAP);
+  SizeofResource(module, found);
+  HGLOBAL resource = LoadResource(module, found);
+  LockResource(resource);
+  FreeResource(resource);
+  HGLOBAL block = slots.blocks[random.Next(kSlots)].load();
+  if (GlobalLock(block)) GlobalUnlock(block);
+}
+
+// Puts a new object into a slot, or empties one, deleting what was there.
+void ReplaceShared(SharedSlots& slots, Random& random) {
+  const int slot = static_cast<int>(random.Next(kSlots));
+  const bool empty = random.Next(3) == 0;
+  switch (random.Next(6)) {
+    case 0:
+      DeleteDcIfAny(slots.dcs[slot].exchange(empty ? nullptr : MakeDrawingDc()));
+      break;
+    case 1: {
+      const LOGPALETTE entries{0x300, 1, {{1, 2, 3, 0}}};
+      DeleteObjectIfAny(slots.palettes[slot].exchange(empty ? nullptr : CreatePalette(&entries)));
+      break;
+    }
+    case 2:
+      DeleteObjectIfAny(slots.regions[slot].exchange(empty ? nullptr : CreateRectRgn(0, 0, 2, 2)));
+      break;
+    case 3: {
+      HANDLE file = empty ? nullptr
+                          : CreateFileA(kFixtureDlls[0], GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+      CloseIfAny(slots.files[slot].exchange(file == INVALID_HANDLE_VALUE ? nullptr : file));
+      break;
+    }
+    case 4:
+      FreeModuleIfAny(slots.modules[slot].exchange(
+          empty ? nullptr : LoadLibraryExA(kFixtureDlls[0], nullptr, LOAD_LIBRARY_AS_DATAFILE)));
+      break;
+    default:
+      FreeBlockIfAny(slots.blocks[slot].exchange(empty ? nullptr : GlobalAlloc(GMEM_MOVEABLE, 32)));
+      break;
+  }
+}
+
+// Reads the newest trace entry while other threads record theirs.
+void ReadTrace() {
+  const int count = QdiagTraceCount();
+  if (count == 0) return;
+  const QdiagTraceEntry* entry = QdiagTraceAt(count - 1);
+  std::this_thread::yield();  // a caller keeps the entry a while, as a test looking at it does
+  volatile char first = entry ? entry->operation[0] : 0;
+  (void)first;
+}
+
+// Runs the work on several threads at once, each with its own random sequence.
+template <typename Work>
+void OnThreads(int threads, Work work) {
+  std::vector<std::thread> running;
+  for (int t = 0; t < threads; ++t) {
+    running.emplace_back([&work, t] {
+      Random random{0x9E3779B9u * static_cast<uint32_t>(t + 1)};
+      work(t, random);
+    });
+  }
+  for (std::thread& thread : running) thread.join();
+}
+
+void EmptySlots(SharedSlots& slots) {
+  for (int slot = 0; slot < kSlots; ++slot) {
+    DeleteDcIfAny(slots.dcs[slot].exchange(nullptr));
+    DeleteObjectIfAny(slots.palettes[slot].exchange(nullptr));
+    DeleteObjectIfAny(slots.regions[slot].exchange(nullptr));
+    CloseIfAny(slots.files[slot].exchange(nullptr));
+    FreeModuleIfAny(slots.modules[slot].exchange(nullptr));
+    FreeBlockIfAny(slots.blocks[slot].exchange(nullptr));
+  }
+}
+
+class Threads : public ::testing::Test {
+ protected:
+  // The stock objects exist before the threads start; the slots start out empty.
+  void SetUp() override {
+    DeleteDC(MakeDrawingDc());
+    before_ = TakeLiveCounts();
+  }
+  void TearDown() override {
+    EmptySlots(slots_);
+    // A block freed between one thread's GlobalLock and its GlobalUnlock keeps that lock counted, as every lock
+    // left unreleased stays counted.
+    before_.counts[QDIAG_GLOBAL_LOCK] = QdiagLiveCount(QDIAG_GLOBAL_LOCK);
+    ExpectSameLiveCounts(before_);
+  }
+  SharedSlots slots_;
+  LiveCounts before_;
+};
+
+TEST_F(Threads, GdiAndKernelObjectsCreatedUsedAndDeletedAtOnce) {
+  std::atomic<int> wrong{0};
+  OnThreads(kThreads, [this, &wrong](int, Random& random) {
+    for (int round = 0; round < kRounds; ++round) {
+      switch (random.Next(4)) {
+        case 0: PrivateDrawing(slots_, random, wrong); break;
+        case 1: SharedDrawing(slots_, random); break;
+        case 2: SharedKernelUse(slots_, random); break;
+        default: ReplaceShared(slots_, random); break;
+      }
+    }
+  });
+  EXPECT_EQ(wrong.load(), 0) << "drawings on private DCs came out wrong";
+}
+
+// The kernel calls take no lock for their whole duration: only the shared references keep a file, a module or a
+// memory block alive under a call while another thread closes or frees it.
+TEST_F(Threads, KernelHandlesClosedUnderCallsOnOtherThreads) {
+  OnThreads(kThreads, [this](int thread, Random& random) {
+    for (int round = 0; round < 20 * kRounds; ++round) {
+      if (thread == 0 || random.Next(8) == 0) {
+        const int slot = static_cast<int>(random.Next(kSlots));
+        switch (random.Next(3)) {
+          case 0: {
+            HANDLE file = CreateFileA(kFixtureDlls[0], GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+            CloseIfAny(slots_.files[slot].exchange(file == INVALID_HANDLE_VALUE ? nullptr : file));
+            break;
+          }
+          case 1:
+            FreeModuleIfAny(
+                slots_.modules[slot].exchange(LoadLibraryExA(kFixtureDlls[0], nullptr, LOAD_LIBRARY_AS_DATAFILE)));
+            break;
+          default:
+            FreeBlockIfAny(slots_.blocks[slot].exchange(GlobalAlloc(GMEM_MOVEABLE, 32)));
+            break;
+        }
+      } else {
+        SharedKernelUse(slots_, random);
+      }
+    }
+  });
+}
+
+// Entries handed out by the trace stay readable while other threads record more.
+TEST_F(Threads, TraceReadWhileOthersRecord) {
+  QdiagTraceClear();
+  QdiagTraceEnable(1);
+  HDC dc = MakeDrawingDc();
+  OnThreads(kThreads, [dc](int thread, Random&) {
+    for (int round = 0; round < 100 * kRounds; ++round) {
+      if (thread % 2 == 0) {
+        GetDeviceCaps(dc, BITSPIXEL);
+      } else {
+        ReadTrace();
+      }
+    }
+  });
+  DeleteDC(dc);
+  QdiagTraceEnable(0);
+  QdiagTraceClear();
+}
+
+}  // namespace
