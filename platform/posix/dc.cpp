@@ -1,11 +1,14 @@
 // DC objects: creation with their default objects, what they draw on, and their visible part.
 #include "dc.h"
 
+#include <algorithm>
+
 #include "blit.h"
 #include "diagnostics.h"
 #include "gdi_objects.h"
 #include "handles.h"
 #include "palette.h"
+#include "region.h"
 
 namespace qp {
 
@@ -49,15 +52,29 @@ const Surface* DcSurface(const Dc& dc) {
   return bitmap ? &bitmap->surface : nullptr;
 }
 
+namespace {
+
+// The DC's whole drawing surface: its bitmap, or the screen.
+RECT DcBounds(const Dc& dc) {
+  if (dc.screen) return RECT{0, 0, DiagScreenWidth(), DiagScreenHeight()};
+  if (const Surface* surface = DcSurface(dc)) return RECT{0, 0, surface->width, surface->height};
+  return RECT{0, 0, 0, 0};
+}
+
+}  // namespace
+
 RECT DcVisibleRect(const Dc& dc) {
-  RECT bounds{0, 0, 0, 0};
-  if (dc.screen) {
-    bounds = RECT{0, 0, DiagScreenWidth(), DiagScreenHeight()};
-  } else if (const Surface* surface = DcSurface(dc)) {
-    bounds = RECT{0, 0, surface->width, surface->height};
-  }
+  RECT bounds = DcBounds(dc);
   if (dc.hasClip) IntersectRects(&bounds, bounds, dc.clip);
   return bounds;
+}
+
+RECT DcClipBox(const Dc& dc) {
+  const RECT bounds = DcBounds(dc);
+  if (!dc.hasClip) return bounds;
+  if (RegionType(dc.clip) == NULLREGION) return RECT{0, 0, 0, 0};
+  return RECT{std::max(bounds.left, dc.clip.left), std::max(bounds.top, dc.clip.top),
+              std::min(bounds.right, dc.clip.right), std::min(bounds.bottom, dc.clip.bottom)};
 }
 
 const PALETTEENTRY* DcPaletteEntries(const Dc& dc, int* count) {

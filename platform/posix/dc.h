@@ -32,6 +32,10 @@ Bitmap* DcBitmap(const Dc& dc);
 // The part of the DC that can be drawn on: its bitmap (or the screen) within its clipping region.
 RECT DcVisibleRect(const Dc& dc);
 
+// What GetClipBox reports: the visible part with each edge cut on its own, so a clipping region beside the
+// surface gives an inverted (empty) box; an empty clipping region gives (0, 0, 0, 0).
+RECT DcClipBox(const Dc& dc);
+
 // The DC's palette entries (its selected palette, or the default one).
 const PALETTEENTRY* DcPaletteEntries(const Dc& dc, int* count);
 

@@ -35,12 +35,13 @@ uint32_t PatternPixel(const Dc& dc, const Surface& surface) {
   return BrushColorValue(surface, rgb, ColorRefToRgb(dc.backgroundColor));
 }
 
-// Copies a whole decoded DIB into a bitmap, row t of the picture as displayed into row t (SetDIBits).
+// Copies a whole decoded DIB into a new bitmap, row t of the picture as displayed into row t. Pixels that
+// run-length data skips keep what the new bitmap holds, black, as GDI leaves them.
 bool FillBitmapFromDib(Bitmap& bitmap, const BITMAPINFO* info, const void* bits, UINT usage, const Dc* dc) {
   int paletteCount = 0;
   const PALETTEENTRY* palette = dc ? DcPaletteEntries(*dc, &paletteCount) : nullptr;
   DecodedDib dib;
-  if (!DibDecode(info, bits, usage, palette, paletteCount, false, &dib)) return false;
+  if (!DibDecode(info, bits, usage, palette, paletteCount, true, &dib)) return false;
   BlitCoords d, s;
   d.width = s.width = dib.surface.width;
   d.height = s.height = dib.surface.height;
@@ -49,6 +50,9 @@ bool FillBitmapFromDib(Bitmap& bitmap, const BITMAPINFO* info, const void* bits,
   if (IntersectVisRectangles(d, s)) {
     BlitSource source;
     source.surface = &dib.surface;
+    source.written = dib.written;
+    source.writtenOrigin = dib.writtenOrigin;
+    source.writtenStride = dib.writtenStride;
     Blit(bitmap.surface, d, source, s, MakeRopData(SRCCOPY, 0), BlitOptions{});
   }
   DibRelease(&dib);
@@ -541,12 +545,13 @@ int WINAPI IntersectClipRect(HDC hdc, int left, int top, int right, int bottom) 
   Dc* dc = DcFromHandle(hdc);
   if (!dc) return ERROR;
   const RECT rect = NormalizedRect(left, top, right, bottom);
-  if (dc->hasClip) {
-    IntersectRects(&dc->clip, dc->clip, rect);
-  } else {
+  if (!dc->hasClip) {
+    // The DC's first clipping region: GDI answers SIMPLEREGION for any rectangle, an empty one included.
     dc->hasClip = true;
     dc->clip = rect;
+    return SIMPLEREGION;
   }
+  IntersectRects(&dc->clip, dc->clip, rect);
   return RegionType(dc->clip);
 } catch (...) {
   return ERROR;
@@ -568,6 +573,16 @@ BOOL WINAPI RectVisible(HDC hdc, const RECT* rect) try {
              : FALSE;
 } catch (...) {
   return FALSE;
+}
+
+int WINAPI GetClipBox(HDC hdc, LPRECT rect) try {
+  Lock lock(GdiMutex());
+  Dc* dc = DcFromHandle(hdc);
+  if (!dc || !rect) return ERROR;
+  *rect = DcClipBox(*dc);
+  return RegionType(*rect);
+} catch (...) {
+  return ERROR;
 }
 
 HPALETTE WINAPI CreatePalette(const LOGPALETTE* palette) try {

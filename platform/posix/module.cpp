@@ -135,10 +135,11 @@ BOOL WINAPI FreeLibrary(HMODULE handle) try {
   return FALSE;
 }
 
-// A null module means the program's own executable, which on POSIX is no PE file and has no resources.
+// A null module means the program's own executable, which on POSIX is no PE file and has no resources. A null
+// name is the integer name 0, which real modules use (a resource numbered 0); a null type finds nothing.
 HRSRC WINAPI FindResourceA(HMODULE handle, LPCSTR name, LPCSTR type) try {
   std::shared_ptr<Module> module = ModuleOf(handle);
-  if (module == nullptr || name == nullptr || type == nullptr) return nullptr;
+  if (module == nullptr || type == nullptr) return nullptr;
   qp::PeResourceData data{};
   if (!qp::PeFindResource(module->image, KeyOf(type), KeyOf(name), &data)) return nullptr;
   std::lock_guard<std::mutex> lock(module->mutex);

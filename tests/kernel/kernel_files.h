@@ -34,6 +34,6 @@ struct FixturePicture {
   UINT id;
   const char* bmpPath;
 };
-extern const FixturePicture kFixturePictures[12];
+extern const FixturePicture kFixturePictures[24];
 
 constexpr const char* kFixtureDlls[] = {"fixtures-pe32.dll", "fixtures-pe64.dll"};

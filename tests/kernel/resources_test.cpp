@@ -49,7 +49,8 @@ TEST_P(FixtureDllTest, LookupsThatMatchNothingFindNothing) {
       {"number below the first", MAKEINTRESOURCE(100), RT_BITMAP},
       {"number above the last", MAKEINTRESOURCE(113), RT_BITMAP},
       {"highest number", MAKEINTRESOURCE(0xFFFF), RT_BITMAP},
-      {"number zero", MAKEINTRESOURCE(0), RT_BITMAP},
+      {"number between the groups", MAKEINTRESOURCE(119), RT_BITMAP},
+      {"null type", MAKEINTRESOURCE(101), nullptr},
       {"right number, type RT_ICON", MAKEINTRESOURCE(101), MAKEINTRESOURCE(3)},
       {"right number, type RT_RCDATA", MAKEINTRESOURCE(101), MAKEINTRESOURCE(10)},
       {"name string that no resource has", "SHEET8", RT_BITMAP},
@@ -60,6 +61,18 @@ TEST_P(FixtureDllTest, LookupsThatMatchNothingFindNothing) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(FindResourceA(module, c.name, c.type), nullptr);
   }
+  EXPECT_TRUE(FreeLibrary(module));
+}
+
+// The integer name 0 is a null pointer; Windows' loader finds the resource numbered 0 by it, as by "#0".
+TEST_P(FixtureDllTest, IntegerNameZeroFindsTheResourceNumberedZero) {
+  HMODULE module = LoadDataFile(GetParam());
+  ASSERT_NE(module, nullptr);
+  HRSRC byNumber = FindResourceA(module, MAKEINTRESOURCE(0), RT_BITMAP);
+  HRSRC byText = FindResourceA(module, "#0", RT_BITMAP);
+  ASSERT_NE(byNumber, nullptr);
+  EXPECT_EQ(byText, byNumber);
+  EXPECT_EQ(SizeofResource(module, byNumber), ReadBytes("fixtures/zero24.bmp").size() - 14);
   EXPECT_TRUE(FreeLibrary(module));
 }
 

@@ -1,4 +1,4 @@
-# Checks what objdump -p says of the DLL: its exports are the module definition's names, undecorated, and it
+# Checks what objdump -p says of the DLL: it exports exactly the library's fourteen names, undecorated, and it
 # imports only from Windows' own DLLs (no MinGW runtime), so a host copies one file.
 execute_process(COMMAND ${OBJDUMP} -p ${DLL} OUTPUT_VARIABLE dump RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
@@ -22,14 +22,12 @@ foreach(entry ${entries})
   string(REGEX REPLACE "^\\[ *[0-9]+\\] " "" name "${entry}")
   list(APPEND exported ${name})
 endforeach()
-file(STRINGS ${DEFINITION} lines REGEX "^  [A-Za-z]")
-set(defined)
-foreach(line ${lines})
-  string(STRIP "${line}" name)
-  list(APPEND defined ${name})
-endforeach()
+# The fixed set a host links against, not read from the module definition, so a name missing there is seen.
+set(expected QDIB_Draw QDIB_DrawTransparent QDIB_GetInfo QDIB_DrawPattern QDIB_MergeDraw QDIB_DrawFile
+    QDIB_GetFileInfo QBMP_DrawFile QBMP_DrawFile32 QBMP_GetFileInfo QBMP_DrawMemFile QBMP_GetMemFileInfo
+    QGIF_DrawFile QGIF_GetFileInfo)
 list(SORT exported)
-list(SORT defined)
-if(NOT exported STREQUAL defined)
-  message(FATAL_ERROR "${DLL} exports [${exported}], the module definition names [${defined}]")
+list(SORT expected)
+if(NOT exported STREQUAL expected)
+  message(FATAL_ERROR "${DLL} exports [${exported}], expected [${expected}]")
 endif()

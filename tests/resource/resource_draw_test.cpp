@@ -1,6 +1,7 @@
 // QDIB_Draw: which pixels of a bitmap resource reach the device context for each cell grid.
 #include <string>
 
+#include "resource/expected_cell.h"
 #include "resource/resource_fixture.h"
 #include "support/canvas.h"
 #include "support/live_counts.h"
@@ -13,33 +14,10 @@ namespace {
 
 constexpr COLORREF kBackground = RGB(0x12, 0x34, 0x56);
 
-// What a drawn cell must look like: `width` x `height` pixels at (left, top) of the canvas taken from picture
-// columns sourceX.. and, from the cell's top row down, stored rows topStoredRow, topStoredRow + rowStep, ...;
-// every other pixel of the canvas keeps the background.
-struct ExpectedCell {
-  int left, top, width, height;
-  int sourceX;
-  int topStoredRow;
-  int rowStep;  // -1 for a bottom-up picture, +1 for a top-down one
-};
+COLORREF UniformBackground(int, int) { return kBackground; }
 
 void ExpectCanvasShows(const Canvas& canvas, UINT id, const ExpectedCell& cell) {
-  int wrong = 0;
-  std::string first;
-  for (int y = 0; y < canvas.height(); ++y) {
-    for (int x = 0; x < canvas.width(); ++x) {
-      const bool inside = x >= cell.left && x < cell.left + cell.width && y >= cell.top && y < cell.top + cell.height;
-      const COLORREF expected =
-          inside ? FixtureColor(id, cell.sourceX + x - cell.left, cell.topStoredRow + cell.rowStep * (y - cell.top))
-                 : kBackground;
-      const COLORREF actual = canvas.Pixel(x, y);
-      if (actual != expected && wrong++ == 0) {
-        first = "(" + std::to_string(x) + ", " + std::to_string(y) + ") is " + ColorName(actual) + ", expected " +
-                ColorName(expected);
-      }
-    }
-  }
-  EXPECT_EQ(wrong, 0) << wrong << " pixels differ; first: " << first;
+  ExpectCanvasShows(canvas, id, cell, UniformBackground);
 }
 
 struct CellCase {
@@ -56,6 +34,10 @@ const CellCase kCellCases[] = {
     {"SheetWhole", kSheet8, 1, 0, 1, 0, {3, 2, 128, 32, 0, 31, -1}},
     // Upper 16 bits of the number are ignored.
     {"UpperBitsIgnored", 0x00010000u | kSheet8, 4, 2, 1, 0, {3, 2, 32, 32, 64, 31, -1}},
+    // Number 0, which real modules use; 0x10000 and 0x650000 are number 0 too.
+    {"NumberZero", kZero24, 1, 0, 1, 0, {3, 2, 12, 6, 0, 5, -1}},
+    {"NumberZeroInTheLowBits", 0x00010000u, 1, 0, 1, 0, {3, 2, 12, 6, 0, 5, -1}},
+    {"OnlyUpperBits", 0x00650000u, 2, 1, 1, 0, {3, 2, 6, 6, 6, 5, -1}},
     // 32 x 32, grid (4, 3, 1, 0): the rightmost 8 x 32 strip.
     {"SquareRightQuarter", kSquare8, 4, 3, 1, 0, {3, 2, 8, 32, 24, 31, -1}},
     // 64 x 64, grid (2, 0, 2, 0): the bottom-left quarter as displayed (stored rows 0 to 31).
@@ -96,7 +78,7 @@ TEST_P(ResourceTest, RefusesWhatItCannotDraw) {
     int columns, rows;
   } const refusals[] = {
       {"Missing", 999, 1, 1},
-      {"MissingNumberInUpperBits", 0x00650000u, 1, 1},
+      {"MissingNumberInTheLowBits", 0x00650077u, 1, 1},
       {"RowsBeyondTheResource", kTruncated24, 1, 1},
       {"TableBeyondTheResource", kHugeTable8, 1, 1},
       {"NoColumns", kSheet8, 0, 1},

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "resource/expected_cell.h"
 #include "resource/resource_fixture.h"
 #include "support/canvas.h"
 
@@ -30,19 +31,6 @@ const Grid kGrids[] = {{1, 0, 1, 0}, {2, 1, 2, 0}, {3, 2, 3, 2}, {4, 0, 1, 0}, {
 std::vector<uint8_t> ReadWholeFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// Every pixel of two canvases of the same size, compared; the first difference is named.
-void ExpectSameCanvas(const Canvas& expected, const Canvas& actual, const char* road) {
-  for (int y = 0; y < expected.height(); ++y) {
-    for (int x = 0; x < expected.width(); ++x) {
-      if (expected.Pixel(x, y) != actual.Pixel(x, y)) {
-        ADD_FAILURE() << road << " differs from the resource at (" << x << ", " << y << "): "
-                      << ColorName(actual.Pixel(x, y)) << " for " << ColorName(expected.Pixel(x, y));
-        return;
-      }
-    }
-  }
 }
 
 TEST_P(ResourceTest, ResourceFileAndMemoryImageDrawTheSameCells) {

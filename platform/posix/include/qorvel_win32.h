@@ -38,6 +38,7 @@ HRGN WINAPI CreateRectRgn(int left, int top, int right, int bottom);
 int WINAPI SelectClipRgn(HDC hdc, HRGN region);
 int WINAPI IntersectClipRect(HDC hdc, int left, int top, int right, int bottom);
 BOOL WINAPI RectVisible(HDC hdc, const RECT* rect);
+int WINAPI GetClipBox(HDC hdc, LPRECT rect);
 
 // GDI: palettes.
 HPALETTE WINAPI CreatePalette(const LOGPALETTE* palette);
