@@ -75,7 +75,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
   windowClass.hInstance = instance;
   windowClass.hCursor = LoadCursor(NULL, IDC_ARROW);
   windowClass.lpszClassName = "QorvelExampleWindow";
-  if (!RegisterClassA(&windowClass)) return 1;
+  if (!RegisterClassA(&windowClass)) {
+    fprintf(stderr, "win32-window: RegisterClassA failed (error %lu)\n", (unsigned long)GetLastError());
+    return 1;
+  }
 
   /* A client area of exactly the scene's size. */
   const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
@@ -83,7 +86,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
   AdjustWindowRect(&frame, style, FALSE);
   HWND window = CreateWindowA(windowClass.lpszClassName, "Qorvel32", style, 0, 0, frame.right - frame.left,
                               frame.bottom - frame.top, NULL, NULL, instance, NULL);
-  if (window == NULL) return 1;
+  if (window == NULL) {
+    fprintf(stderr, "win32-window: CreateWindowA failed (error %lu)\n", (unsigned long)GetLastError());
+    return 1;
+  }
   ShowWindow(window, show == 0 ? SW_SHOW : show);
   UpdateWindow(window);
 
