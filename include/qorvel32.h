@@ -56,7 +56,7 @@ int WINAPI QDIB_DrawPattern(HDC hdc, const RECT* rect, HINSTANCE module, UINT re
 int WINAPI QDIB_MergeDraw(HDC hdc, HINSTANCE module, UINT baseId, int unused1, int unused2, UINT overlayId,
                           int overlayX, int overlayY, HPALETTE palette);
 
-/* ---- Files chosen by the name's last four bytes: ".bmp" or ".gif", capitals allowed. ---- */
+/* ---- Files chosen by the name's last four bytes: ".bmp" or ".gif" (only A to Z fold to lower case). ---- */
 
 /* ".bmp": QBMP_DrawFile; ".gif": QGIF_DrawFile at (x, y), which draws the whole first image (no cell).
    Returns that export's result, or 0 for any other name (no file opened). */

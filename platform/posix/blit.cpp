@@ -183,10 +183,10 @@ void Blit(const Surface& dst, const BlitCoords& d, const BlitSource& source, con
     int visibleStart, visibleEnd;  // source pixels that may be read
     // The source pixels [*first, *last) of destination offset k, cut to the visible ones.
     bool Group(int64_t k, int* first, int* last) const {
-      if (mirrored) k = destLength - 1 - k;
       int64_t begin, end;
       if (destLength >= sourceLength) {
-        begin = ((2 * k + 1) * sourceLength - 1) / (2 * destLength);
+        const int64_t j = mirrored ? destLength - 1 - k : k;
+        begin = ((2 * j + 1) * sourceLength - 1) / (2 * destLength);
         end = begin + 1;
       } else {
         auto start = [this](int64_t g) {
@@ -194,10 +194,11 @@ void Blit(const Surface& dst, const BlitCoords& d, const BlitSource& source, con
           const int64_t start = numerator <= 0 ? 0 : (numerator + 2 * destLength - 1) / (2 * destLength);
           return start;
         };
-        // A mirrored shrink takes the groups of the unmirrored one, each reflected in the source.
-        const int64_t unmirrored = mirrored ? destLength - 1 - k : k;
-        begin = start(unmirrored);
-        end = std::min<int64_t>(start(unmirrored + 1), sourceLength);
+        begin = start(k);
+        end = std::min<int64_t>(start(k + 1), sourceLength);
+        // Mirrored, a shrink reflects these groups in the source rather than taking them in reverse order; the
+        // two differ when the groups are uneven (sx420: seven columns onto two, mirrored, give 6 to 3 and 2 to 0,
+        // not 6 to 4 and 3 to 0).
         if (mirrored) {
           const int64_t reflectedBegin = sourceLength - end;
           end = sourceLength - begin;

@@ -64,7 +64,7 @@ struct BlitOptions {
   uint32_t monoBackground = 0xFFFFFF;
 };
 
-// Draws the visible destination rectangle from the source; coordinates as left by IntersectVisRectangles.
+// Draws the visible destination rectangle from the source; coordinates as left by ClipBlit.
 void Blit(const Surface& dst, const BlitCoords& d, const BlitSource& src, const BlitCoords& s, const RopData& rop,
           const BlitOptions& options);
 

@@ -1,8 +1,8 @@
 // The clip stage of a blit: which destination pixels a stretch or copy can reach, and which source pixels it may
-// read. The two axes are independent, so each is worked out alone on a span: where the rectangle starts, its
-// signed extent, and the interval of it that can be seen (the picture or surface, the clip).
+// read. The axes are independent, so each is worked out alone on a span: where the rectangle starts, its signed
+// extent, and the interval of it that can be seen (inside the picture or surface, and the clip).
 //
-// The rules are those of GDI as recorded in tests/gdi/data/blit_table.txt; cases are named by their line there.
+// The rules are GDI's as recorded in tests/gdi/data/blit_table.txt; the odd ones name cases of that table.
 #include "blit.h"
 
 #include <algorithm>
@@ -22,6 +22,7 @@ struct Span {
 };
 
 Interval Meet(const Interval& a, const Interval& b) { return {std::max(a.lo, b.lo), std::min(a.hi, b.hi)}; }
+Interval Moved(const Interval& v, int64_t by) { return {v.lo + by, v.hi + by}; }
 
 // The pixels of a span: [start, start + extent), or for a negative extent the |extent| pixels that end at start.
 Interval Covered(int64_t start, int64_t extent) {
@@ -29,33 +30,35 @@ Interval Covered(int64_t start, int64_t extent) {
 }
 
 // Offsets along a span are counted from its edge on the start side: start itself, or start + 1 for a negative
-// extent (its pixels lie before that edge).
+// extent (whose pixels lie before that edge).
 int64_t Edge(const Span& s) { return s.extent < 0 ? s.start + 1 : s.start; }
 
-// An interval of offsets carried from one span's scale to another's: each end multiplied by to / from, rounded
-// toward zero, and put in order again when the signs differ.
+// Offsets carried from one span's scale to another's: each end multiplied by to / from, rounded toward zero, and
+// put in order again when the signs differ.
 Interval Rescale(const Interval& v, int64_t to, int64_t from) {
   const int64_t a = v.lo * to / from, b = v.hi * to / from;
   return {std::min(a, b), std::max(a, b)};
 }
 
-// One pixel more on each side: rounding may bring a neighbour of the exact interval into play.
+// One pixel more on each side: rounding may bring a neighbour of the exact interval into play (without it, a
+// third of the stretched cases of the table differ, sx162 the first).
 Interval Widened(const Interval& v) { return {v.lo - 1, v.hi + 1}; }
 
-bool ClipEqualSpans(Span& dst, Span& src) {
-  // A copy: the two spans are one translation apart.
+// Equal extents: the two spans are one translation apart.
+BlitClip ClipCopy(Span& dst, Span& src) {
   const int64_t shift = dst.start - src.start;
-  const Interval seen = Meet(dst.visible, Interval{src.visible.lo + shift, src.visible.hi + shift});
-  if (seen.empty()) return false;
+  const Interval seen = Meet(dst.visible, Moved(src.visible, shift));
+  if (seen.empty()) return BlitClip::kNothing;
   dst.visible = seen;
-  src.visible = Interval{seen.lo - shift, seen.hi - shift};
-  return true;
+  src.visible = Moved(seen, -shift);
+  return BlitClip::kVisible;
 }
 
-// A mirrored stretch whose source does not lie wholly inside the source's visible interval: GDI places the
-// visible part where it would fall without the mirror (the reflection of `reached` inside the destination span),
-// which moves the destination span itself (sx406, sx250: a source with negative width reaching left of the
-// picture lands at the destination's far end; sxy cases show the same on both axes).
+// A mirrored stretch whose source sticks out of the picture: GDI places the visible part of the source where it
+// would fall without the mirror, and moves the destination span with it. sx170 stretches the one visible column
+// of a source from 0 leftwards (width -9) over 14 pixels: it lands at the far end, pixel 29, not at 16; sx72 shows
+// the same for a source from -8 rightwards into a destination of negative width. For a source of negative width
+// "sticking out" at the start side means starting beyond the visible end, not on it (sx502 starts on it).
 bool PlacedUnmirrored(const Span& dst, const Span& src) {
   if ((src.extent < 0) == (dst.extent < 0)) return false;
   const Interval covered = Covered(src.start, src.extent);
@@ -63,28 +66,26 @@ bool PlacedUnmirrored(const Span& dst, const Span& src) {
   return covered.lo < src.visible.lo || covered.hi > src.visible.hi;
 }
 
-BlitClip ClipStretchedSpans(Span& dst, Span& src) {
+BlitClip ClipStretch(Span& dst, Span& src) {
   // The source's visible pixels, as offsets of the destination span.
-  Interval reached = Rescale(Interval{src.visible.lo - Edge(src), src.visible.hi - Edge(src)}, dst.extent,
-                             src.extent);
+  const Interval reached = Rescale(Moved(src.visible, -Edge(src)), dst.extent, src.extent);
   if (PlacedUnmirrored(dst, src)) {
     const Interval before = Covered(dst.start, dst.extent);
     dst.start += dst.extent - reached.lo - reached.hi;
+    // Moved clear of where it was, a destination of a source with negative width makes StretchDIBits fail
+    // (sx167 to sx169 report 0: the one visible column of 9 shrinks to nothing and moves past the end).
     if (src.extent < 0 && Meet(Covered(dst.start, dst.extent), before).empty()) return BlitClip::kRefused;
   }
-  reached = Widened(Interval{reached.lo + dst.start, reached.hi + dst.start});
-  dst.visible = Meet(reached, dst.visible);
+  dst.visible = Meet(Widened(Moved(reached, dst.start)), dst.visible);
   if (dst.visible.empty()) return BlitClip::kNothing;
-  // And back: the source pixels those destination pixels may read.
-  const Interval read = Rescale(Interval{dst.visible.lo - Edge(dst), dst.visible.hi - Edge(dst)}, src.extent,
-                                dst.extent);
-  src.visible = Meet(Widened(Interval{read.lo + src.start, read.hi + src.start}), src.visible);
+  // And back: the source pixels that the visible destination pixels may read.
+  const Interval read = Rescale(Moved(dst.visible, -Edge(dst)), src.extent, dst.extent);
+  src.visible = Meet(Widened(Moved(read, src.start)), src.visible);
   return src.visible.empty() ? BlitClip::kNothing : BlitClip::kVisible;
 }
 
-BlitClip ClipSpans(Span& dst, Span& src, bool copy) {
-  if (!copy) return ClipStretchedSpans(dst, src);
-  return ClipEqualSpans(dst, src) ? BlitClip::kVisible : BlitClip::kNothing;
+BlitClip ClipSpans(Span& dst, Span& src) {
+  return dst.extent == src.extent ? ClipCopy(dst, src) : ClipStretch(dst, src);
 }
 
 }  // namespace
@@ -100,11 +101,9 @@ BlitClip ClipBlit(BlitCoords& dst, BlitCoords& src) {
   Span sx{src.x, src.width, {src.visrect.left, src.visrect.right}};
   Span dy{dst.y, dst.height, {dst.visrect.top, dst.visrect.bottom}};
   Span sy{src.y, src.height, {src.visrect.top, src.visrect.bottom}};
-  // A plain copy only when neither axis stretches: one stretched axis makes both go through the stretch rules.
-  const bool copy = dst.width == src.width && dst.height == src.height;
-  const BlitClip across = ClipSpans(dx, sx, copy);
+  const BlitClip across = ClipSpans(dx, sx);
   if (across != BlitClip::kVisible) return across;
-  const BlitClip down = ClipSpans(dy, sy, copy);
+  const BlitClip down = ClipSpans(dy, sy);
   if (down != BlitClip::kVisible) return down;
   dst.x = static_cast<int>(dx.start);
   dst.y = static_cast<int>(dy.start);

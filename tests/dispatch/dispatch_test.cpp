@@ -185,6 +185,18 @@ TEST(Dispatch, NullNamesAndMissingFiles) {
 }
 
 #ifndef _WIN32
+// A file that cannot be opened is the chosen export's refusal, with nothing left open.
+TEST(Dispatch, AFileThatCannotBeOpenedLeaksNothing) {
+  const TempFile bmp("shut.bmp", SheetBmp());
+  Canvas canvas(4, 4, kBackground);
+  const LiveCounts before = TakeLiveCounts();
+  QdiagFailAcquisition(QDIAG_FILE, 1);
+  EXPECT_EQ(QDIB_DrawFile(canvas.dc(), "shut.bmp", 0, 0, 1, 0, 1, 0), 0);
+  QdiagClearFaults();
+  ExpectSameLiveCounts(before);
+  EXPECT_EQ(canvas.Pixel(0, 0), kBackground);
+}
+
 // A name that is not taken reaches no file function: a failure planned for the next file opened is still
 // waiting afterwards.
 TEST(Dispatch, NamesNotTakenOpenNoFile) {

@@ -87,15 +87,10 @@ bool MakePicture(const std::string& id, DibBuilder* out, size_t* dataSize = null
   bool topDown = false;
   DWORD compression = BI_RGB;
   std::vector<uint8_t> data;
-  if (base.size() == 3 && (base[0] == 'b' || base[0] == 't') && base[1] != '8') {
+  if (base == "b32" || base == "t32" || base == "b24" || base == "t24" || base == "b8" || base == "t8") {
     topDown = base[0] == 't';
     bitCount = std::atoi(base.c_str() + 1);
-    if (bitCount != 24 && bitCount != 32) return false;
     data = PlainRows(bitCount, topDown);
-  } else if (base == "b8" || base == "t8") {
-    topDown = base[0] == 't';
-    bitCount = 8;
-    data = PlainRows(8, topDown);
   } else if (base == "r8" || base == "r8h") {
     bitCount = 8;
     compression = BI_RLE8;

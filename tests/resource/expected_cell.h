@@ -15,6 +15,14 @@ struct ExpectedCell {
   int transparentIndex = -1;  // -1: the cell is opaque
 };
 
+// One cell drawing of a table of cases: the picture, the grid, and what the canvas must show.
+struct CellCase {
+  const char* name;
+  UINT id;
+  int columns, column, rows, row;
+  ExpectedCell expected;
+};
+
 // The canvas colour before the drawing, at (x, y).
 using Background = COLORREF (*)(int x, int y);
 

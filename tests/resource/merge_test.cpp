@@ -10,6 +10,7 @@
 
 #ifndef _WIN32
 #include "qorvel_diagnostics.h"
+#include "support/gdi_trace.h"
 #endif
 
 namespace {
@@ -171,13 +172,7 @@ TEST_P(ResourceTest, MergeLeavesTheCallersPaletteFree) {
 
 #ifndef _WIN32
 std::vector<QdiagTraceEntry> TraceMerge(HDC dc, HMODULE module, UINT base, UINT overlay, HPALETTE palette) {
-  QdiagTraceClear();
-  QdiagTraceEnable(1);
-  QDIB_MergeDraw(dc, module, base, 77, 88, overlay, 5, 3, palette);
-  QdiagTraceEnable(0);
-  std::vector<QdiagTraceEntry> entries;
-  for (int i = 0; i < QdiagTraceCount(); ++i) entries.push_back(*QdiagTraceAt(i));
-  return entries;
+  return TraceOf([&] { QDIB_MergeDraw(dc, module, base, 77, 88, overlay, 5, 3, palette); });
 }
 
 std::string Operations(const std::vector<QdiagTraceEntry>& entries) {

@@ -9,7 +9,7 @@
 #include "support/live_counts.h"
 
 #ifndef _WIN32
-#include "qorvel_diagnostics.h"
+#include "support/gdi_trace.h"
 #endif
 
 namespace {
@@ -198,17 +198,11 @@ struct TracedPattern {
 
 // The StretchDIBits calls of one QDIB_DrawPattern, each checked to be an unscaled whole-height tile.
 TracedPattern TracePattern(HDC dc, const RECT& rect, HMODULE module, UINT id, int64_t height) {
-  QdiagTraceClear();
-  QdiagTraceEnable(1);
-  EXPECT_EQ(QDIB_DrawPattern(dc, &rect, module, id), 1);
-  QdiagTraceEnable(0);
+  const std::vector<QdiagTraceEntry> entries = TraceOf([&] { EXPECT_EQ(QDIB_DrawPattern(dc, &rect, module, id), 1); });
   TracedPattern traced;
-  for (int i = 0; i < QdiagTraceCount(); ++i) {
-    const QdiagTraceEntry* entry = QdiagTraceAt(i);
-    const std::string operation = entry->operation;
-    if (operation == "RectVisible") ++traced.rectVisibleCalls;
-    if (operation != "StretchDIBits") continue;
-    const int64_t* a = entry->arguments;
+  traced.rectVisibleCalls = static_cast<int>(OnlyOperation(entries, "RectVisible").size());
+  for (const QdiagTraceEntry& entry : OnlyOperation(entries, "StretchDIBits")) {
+    const int64_t* a = entry.arguments;
     EXPECT_EQ(a[4], height);
     EXPECT_EQ(a[6], 0);
     EXPECT_EQ(a[7], a[3]);
@@ -290,22 +284,29 @@ TEST_P(ResourceTest, HugePatternCostsTheTilesItShows) {
   EXPECT_EQ(traced.drawn.back(), (Tile{139, 69, 1, 0}));
 }
 
+// A resource that cannot be loaded or locked is a missing one: light grey, and nothing stays acquired.
+TEST_P(ResourceTest, FailedPatternLookupsFillLightGreyAndLeakNothing) {
+  for (QdiagKind kind : {QDIAG_RESOURCE, QDIAG_RESOURCE_LOCK}) {
+    SCOPED_TRACE(QdiagKindName(kind));
+    Canvas canvas(12, 6, kBackground);
+    const RECT rect{0, 0, 12, 6};
+    const LiveCounts before = TakeLiveCounts();
+    QdiagFailAcquisition(kind, 1);
+    EXPECT_EQ(QDIB_DrawPattern(canvas.dc(), &rect, module_, kSquare8), 1);
+    QdiagClearFaults();
+    ExpectSameLiveCounts(before);
+    EXPECT_EQ(canvas.Pixel(11, 5), kLightGrey);
+  }
+}
+
 TEST_P(ResourceTest, MissingPatternIsOneFillRectWithTheStockBrush) {
   Canvas canvas(12, 6, kBackground);
   const RECT rect{2, 1, 9, 4};
-  QdiagTraceClear();
-  QdiagTraceEnable(1);
-  EXPECT_EQ(QDIB_DrawPattern(canvas.dc(), &rect, module_, 999), 1);
-  QdiagTraceEnable(0);
-  int fills = 0;
-  for (int i = 0; i < QdiagTraceCount(); ++i) {
-    const QdiagTraceEntry* entry = QdiagTraceAt(i);
-    if (std::string(entry->operation) != "FillRect") continue;
-    ++fills;
-    EXPECT_EQ(entry->arguments[1], reinterpret_cast<intptr_t>(&rect)) << "the caller's rectangle itself";
-    EXPECT_EQ(entry->arguments[2], reinterpret_cast<intptr_t>(GetStockObject(LTGRAY_BRUSH)));
-  }
-  EXPECT_EQ(fills, 1);
+  const std::vector<QdiagTraceEntry> fills = OnlyOperation(
+      TraceOf([&] { EXPECT_EQ(QDIB_DrawPattern(canvas.dc(), &rect, module_, 999), 1); }), "FillRect");
+  ASSERT_EQ(fills.size(), 1u);
+  EXPECT_EQ(fills[0].arguments[1], reinterpret_cast<intptr_t>(&rect)) << "the caller's rectangle itself";
+  EXPECT_EQ(fills[0].arguments[2], reinterpret_cast<intptr_t>(GetStockObject(LTGRAY_BRUSH)));
 }
 #endif
 

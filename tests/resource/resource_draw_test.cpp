@@ -7,7 +7,7 @@
 #include "support/live_counts.h"
 
 #ifndef _WIN32
-#include "qorvel_diagnostics.h"
+#include "support/gdi_trace.h"
 #endif
 
 namespace {
@@ -19,13 +19,6 @@ COLORREF UniformBackground(int, int) { return kBackground; }
 void ExpectCanvasShows(const Canvas& canvas, UINT id, const ExpectedCell& cell) {
   ExpectCanvasShows(canvas, id, cell, UniformBackground);
 }
-
-struct CellCase {
-  const char* name;
-  UINT id;
-  int columns, column, rows, row;
-  ExpectedCell expected;  // drawn at (3, 2)
-};
 
 // The canvas is 140 x 70; every cell is drawn at (3, 2).
 const CellCase kCellCases[] = {
@@ -104,24 +97,17 @@ TEST_P(ResourceTest, InvalidDeviceContextStillReportsTheResourceFound) {
 // The exact call that reaches GDI for a bottom-up cell: the cell rectangle as computed, unscaled.
 TEST_P(ResourceTest, BottomUpCellIsOneStretchDIBitsWithTheCellRectangle) {
   Canvas canvas(140, 70, kBackground);
-  QdiagTraceClear();
-  QdiagTraceEnable(1);
-  EXPECT_EQ(QDIB_Draw(canvas.dc(), module_, kSheet8, 10, 20, 4, 2, 1, 0), 1);
-  QdiagTraceEnable(0);
-  int calls = 0;
-  for (int i = 0; i < QdiagTraceCount(); ++i) {
-    const QdiagTraceEntry* entry = QdiagTraceAt(i);
-    if (std::string(entry->operation) != "StretchDIBits") continue;
-    ++calls;
-    ASSERT_EQ(entry->argumentCount, 13);
-    const int64_t expected[] = {10, 20, 32, 32, 64, 0, 32, 32};
-    for (int k = 0; k < 8; ++k) EXPECT_EQ(entry->arguments[1 + k], expected[k]) << "argument " << k + 1;
-    EXPECT_EQ(entry->arguments[11], DIB_RGB_COLORS);
-    EXPECT_EQ(entry->arguments[12], SRCCOPY);
-    // The rows are read in place, 1064 bytes after the header (40 + 4 x 256).
-    EXPECT_EQ(entry->arguments[9] - entry->arguments[10], 1064);
-  }
-  EXPECT_EQ(calls, 1);
+  const std::vector<QdiagTraceEntry> calls = OnlyOperation(
+      TraceOf([&] { EXPECT_EQ(QDIB_Draw(canvas.dc(), module_, kSheet8, 10, 20, 4, 2, 1, 0), 1); }), "StretchDIBits");
+  ASSERT_EQ(calls.size(), 1u);
+  const QdiagTraceEntry& entry = calls[0];
+  ASSERT_EQ(entry.argumentCount, 13);
+  const int64_t expected[] = {10, 20, 32, 32, 64, 0, 32, 32};
+  for (int k = 0; k < 8; ++k) EXPECT_EQ(entry.arguments[1 + k], expected[k]) << "argument " << k + 1;
+  EXPECT_EQ(entry.arguments[11], DIB_RGB_COLORS);
+  EXPECT_EQ(entry.arguments[12], SRCCOPY);
+  // The rows are read in place, 1064 bytes after the header (40 + 4 x 256).
+  EXPECT_EQ(entry.arguments[9] - entry.arguments[10], 1064);
 }
 
 TEST_P(ResourceTest, FailedResourceAcquisitionsAreRefusalsThatLeakNothing) {

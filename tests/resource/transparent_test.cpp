@@ -7,7 +7,7 @@
 #include "support/live_counts.h"
 
 #ifndef _WIN32
-#include "qorvel_diagnostics.h"
+#include "support/gdi_trace.h"
 #endif
 
 namespace {
@@ -23,14 +23,8 @@ void PaintVaried(Canvas& canvas) {
   }
 }
 
-struct TransparentCase {
-  const char* name;
-  UINT id;
-  int columns, column, rows, row;
-  ExpectedCell expected;  // drawn at (3, 2)
-};
-
-const TransparentCase kCases[] = {
+// Each drawn at (3, 2).
+const CellCase kCases[] = {
     // 8 bits, full table: index 0 (the first stored pixel) is transparent in every cell, also in cells that do
     // not hold that pixel.
     {"Sheet8Whole", kSheet8, 1, 0, 1, 0, {3, 2, 128, 32, 0, 31, -1, 0}},
@@ -57,7 +51,7 @@ const TransparentCase kCases[] = {
 };
 
 TEST_P(ResourceTest, TransparentIndexLeavesTheDestinationAsItWas) {
-  for (const TransparentCase& c : kCases) {
+  for (const CellCase& c : kCases) {
     SCOPED_TRACE(c.name);
     Canvas canvas(kWidth, kHeight);
     PaintVaried(canvas);
@@ -110,14 +104,9 @@ TEST_P(ResourceTest, TransparentRefusalsDrawNothing) {
 // table: AND first, then OR.
 TEST_P(ResourceTest, TransparentCellIsAMaskPassAndAColourPass) {
   Canvas canvas(kWidth, kHeight);
-  QdiagTraceClear();
-  QdiagTraceEnable(1);
-  EXPECT_EQ(QDIB_DrawTransparent(canvas.dc(), module_, kSheet8, 10, 20, 4, 2, 1, 0), 1);
-  QdiagTraceEnable(0);
-  std::vector<QdiagTraceEntry> calls;
-  for (int i = 0; i < QdiagTraceCount(); ++i) {
-    if (std::string(QdiagTraceAt(i)->operation) == "StretchDIBits") calls.push_back(*QdiagTraceAt(i));
-  }
+  const std::vector<QdiagTraceEntry> calls = OnlyOperation(TraceOf([&] {
+    EXPECT_EQ(QDIB_DrawTransparent(canvas.dc(), module_, kSheet8, 10, 20, 4, 2, 1, 0), 1);
+  }), "StretchDIBits");
   ASSERT_EQ(calls.size(), 2u);
   const int64_t rops[] = {SRCAND, SRCPAINT};
   for (size_t pass = 0; pass < 2; ++pass) {
