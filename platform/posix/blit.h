@@ -56,10 +56,15 @@ struct BlitSource {
   const uint8_t* written = nullptr;
   ptrdiff_t writtenOrigin = 0;
   ptrdiff_t writtenStride = 0;
+  // The depth the source's values were stored with when its surface holds them wider (run-length 4-bit pictures
+  // decode to 8 bits); 0 for the surface's own. It decides whether the values fit the destination's table as they
+  // are (SameColorTable).
+  int storedBitCount = 0;
 };
 
 struct BlitOptions {
-  // Destination is a monochrome device bitmap: a source colour equal to this one gives 1, any other 0.
+  // Destination is a monochrome device bitmap: a source colour equal to this one gives 1, any other 0; the
+  // entries of an indexed source as MonochromeValues says.
   bool monoDestination = false;
   uint32_t monoBackground = 0xFFFFFF;
 };

@@ -64,10 +64,15 @@ uint32_t BlitColorIndex(const Surface& destination, uint32_t rgb) {
   return NearestColorIndex(destination.colors, destination.colorCount, rgb & 0xFFFFFF);
 }
 
-bool SameColorTable(const Surface& destination, const Surface& source) {
-  if (destination.bitCount != source.bitCount || source.bitCount > 8) return false;
-  for (uint32_t i = 0; i < (1u << source.bitCount); ++i) {
-    if (destination.ops->toRgb(destination, i) != source.ops->toRgb(source, i)) return false;
+bool SameColorTable(const Surface& destination, const Surface& source, int storedBitCount) {
+  if (destination.bitCount != storedBitCount || storedBitCount > 8 || source.bitCount > 8) return false;
+  auto entry = [](const Surface& surface, int i) {
+    return i < surface.colorCount ? surface.colors[i] : RGBQUAD{0, 0, 0, 0};
+  };
+  for (int i = 0; i < (1 << storedBitCount); ++i) {
+    const RGBQUAD a = entry(destination, i), b = entry(source, i);
+    if (a.rgbRed != b.rgbRed || a.rgbGreen != b.rgbGreen || a.rgbBlue != b.rgbBlue || a.rgbReserved != b.rgbReserved)
+      return false;
   }
   return true;
 }
@@ -80,6 +85,17 @@ uint32_t BrushColorValue(const Surface& destination, uint32_t rgb, uint32_t back
   }
   const uint32_t nearBackground = NearestColorIndex(destination.colors, destination.colorCount, background & 0xFFFFFF);
   return rgb == (background & 0xFFFFFF) ? nearBackground : 1 - nearBackground;
+}
+
+void MonochromeValues(const Surface& source, uint32_t background, uint32_t* values) {
+  RGBQUAD entries[256] = {};
+  const int count = 1 << source.bitCount;
+  for (int i = 0; i < count; ++i) {
+    const uint32_t rgb = source.ops->toRgb(source, static_cast<uint32_t>(i));
+    entries[i] = RGBQUAD{static_cast<BYTE>(rgb), static_cast<BYTE>(rgb >> 8), static_cast<BYTE>(rgb >> 16), 0};
+  }
+  const uint32_t nearest = NearestColorIndex(entries, count, background & 0xFFFFFF);
+  for (int i = 0; i < count; ++i) values[i] = static_cast<uint32_t>(i) == nearest ? 1u : 0u;
 }
 
 }  // namespace qp

@@ -31,14 +31,18 @@ bool PaletteDestroy(HPALETTE handle);
 // nearest entry to the colour itself (NearestColorIndex). Entries beyond a short table take part as black.
 uint32_t BlitColorIndex(const Surface& destination, uint32_t rgb);
 
-// True when pixel values of source mean the same colours on destination: the same depth and the same colour in
-// every entry (entries beyond a short table counting as black). GDI then copies the values unchanged, so that
-// duplicate entries keep their own indices.
-bool SameColorTable(const Surface& destination, const Surface& source);
+// True when pixel values of source, stored at storedBitCount bits, mean the same colours on destination: the same
+// depth and the same entries, reserved byte included (entries beyond a short table counting as zero). GDI then
+// copies the values unchanged, so that duplicate entries keep their own indices.
+bool SameColorTable(const Surface& destination, const Surface& source, int storedBitCount);
 
 // The pixel value GDI paints for a solid brush colour. A 1-bit surface takes a colour of its table as that entry;
 // any other colour becomes the entry nearest the DC's background colour when it is that colour, and the other entry
 // when it is not. Deeper surfaces take the value their format gives the colour.
 uint32_t BrushColorValue(const Surface& destination, uint32_t rgb, uint32_t background);
+
+// The values an indexed picture's entries take on a monochrome device bitmap: the one entry nearest the background
+// colour (NearestColorIndex: squared distance, the first of equals) becomes 1, every other entry 0.
+void MonochromeValues(const Surface& source, uint32_t background, uint32_t* values);
 
 }  // namespace qp
