@@ -139,6 +139,7 @@ TEST(RleDirectRoad, SamePixelsAsTheBandRoad) {
                               &dib, &src.visrect));
     qp::BlitSource source;
     source.surface = &dib.surface;
+    source.storedBitCount = dib.header.bitCount;
     source.written = dib.written;
     source.writtenOrigin = dib.writtenOrigin;
     source.writtenStride = dib.writtenStride;
