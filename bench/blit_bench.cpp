@@ -48,6 +48,7 @@ struct Picture {
   }
 };
 
+// Runs of each benchmark; the fastest counts.
 constexpr int kRepetitions = 5;
 
 [[noreturn]] void Fail(const std::string& message) {
@@ -295,38 +296,13 @@ void BM_Memcpy(benchmark::State& state, int width, int height) {
   state.SetBytesProcessed(int64_t{state.iterations()} * static_cast<int64_t>(bytes));
 }
 
-// Keeps each benchmark's best repetition: on a machine shared with other work, the fastest of several runs is
-// the one closest to what the code itself costs.
-class BestTimingReporter : public TimingReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration || run.iterations <= 0) continue;
-      const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
-      double& kept = best_[run.run_name.function_name];
-      if (kept == 0 || seconds < kept) kept = seconds;
-    }
-    // The console shows the repetitions' mean, median and spread.
-    std::vector<Run> shown;
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Aggregate || run.repetitions <= 1) shown.push_back(run);
-    }
-    TimingReporter::ReportRuns(shown);
-  }
-  double Best(const std::string& name) const {
-    const auto found = best_.find(name);
-    return found == best_.end() ? 0 : found->second;
-  }
-
- private:
-  std::map<std::string, double> best_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  std::vector<char*> arguments = WithRepetitions(argc, argv, kRepetitions);
+  int count = static_cast<int>(arguments.size());
+  benchmark::Initialize(&count, arguments.data());
+  if (benchmark::ReportUnrecognizedArguments(count, arguments.data())) return 1;
   std::vector<std::unique_ptr<Case>> cases;
   std::map<std::string, std::pair<int, int>> sizes;
   for (const std::string picture : {"photo", "screen"}) {
@@ -353,30 +329,30 @@ int main(int argc, char** argv) {
   }
   for (const auto& [picture, size] : sizes) {
     benchmark::RegisterBenchmark(("BM_Memcpy/" + picture).c_str(), BM_Memcpy, size.first, size.second)
-        ->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+        ->Unit(benchmark::kMillisecond);
   }
   for (const auto& c : cases) {
     benchmark::RegisterBenchmark(("BM_StretchDIBits/" + c->name).c_str(), BM_StretchDIBits, c.get())
-        ->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+        ->Unit(benchmark::kMillisecond);
     // Run-length pictures have no pixman counterpart; they are set against pixman's uncompressed picture.
     if (c->dib.header().biCompression == BI_RGB)
       benchmark::RegisterBenchmark(("BM_Pixman/" + c->name).c_str(), BM_Pixman, c.get())
-          ->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+          ->Unit(benchmark::kMillisecond);
   }
 
-  BestTimingReporter reporter;
+  TimingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\nStretchDIBits into a 32-bit DIB section, best repetition, time as a multiple of memcpy of the "
               "destination's bytes and of pixman's composite of the same (uncompressed) picture:\n");
   std::printf("  %-22s %10s %10s %10s\n", "picture/format", "ms", "x memcpy", "x pixman");
   for (const auto& c : cases) {
-    const double seconds = reporter.Best("BM_StretchDIBits/" + c->name);
+    const double seconds = reporter.Seconds("BM_StretchDIBits/" + c->name);
     if (seconds <= 0) continue;
-    const double floor = reporter.Best("BM_Memcpy/" + c->picture);
+    const double floor = reporter.Seconds("BM_Memcpy/" + c->picture);
     std::string plain = c->name;
     if (plain.find("rle8") != std::string::npos) plain.replace(plain.find("rle8"), 4, "indexed8");
     if (plain.find("rle4") != std::string::npos) plain.replace(plain.find("rle4"), 4, "indexed4");
-    const double pixman = reporter.Best("BM_Pixman/" + plain);
+    const double pixman = reporter.Seconds("BM_Pixman/" + plain);
     std::printf("  %-22s %10.2f %10.2f %10.2f\n", c->name.c_str(), seconds * 1e3, floor > 0 ? seconds / floor : 0,
                 pixman > 0 ? seconds / pixman : 0);
   }

@@ -1,6 +1,6 @@
 # GIF decoding and QGIF_DrawFile against giflib and stb_image, on pictures made at build time with ImageMagick:
-# a 2000 x 1500 plasma fractal (photo-like, 256 dithered colours) and a 1920 x 1080 UI-like screenshot with text,
-# bars and a table, quantised to 256 colours.
+# 2000 x 1500 and 1165 x 859 plasma fractals (photo-like, 256 dithered colours; rows of the second take pad bytes)
+# and a 1920 x 1080 UI-like screenshot with text, bars and a table, quantised to 256 colours.
 find_package(GIF)
 find_library(QORVEL_STB_LIBRARY stb)
 find_path(QORVEL_STB_INCLUDE stb/stb_image.h)
@@ -11,6 +11,11 @@ if(GIF_FOUND AND QORVEL_STB_LIBRARY AND QORVEL_STB_INCLUDE AND QORVEL_CONVERT)
     COMMAND ${CMAKE_COMMAND} -E make_directory ${gif_inputs}
     COMMAND ${QORVEL_CONVERT} -seed 7 -size 2000x1500 plasma:fractal ${gif_inputs}/photo.gif
     COMMENT "Drawing the photo-like GIF of gif_bench" VERBATIM)
+  # The same kind of picture at a width whose rows take pad bytes.
+  add_custom_command(OUTPUT ${gif_inputs}/photo_padded.gif
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${gif_inputs}
+    COMMAND ${QORVEL_CONVERT} -seed 11 -size 1165x859 plasma:fractal ${gif_inputs}/photo_padded.gif
+    COMMENT "Drawing the padded photo-like GIF of gif_bench" VERBATIM)
   add_custom_command(OUTPUT ${gif_inputs}/screenshot.gif
     COMMAND ${CMAKE_COMMAND} -E make_directory ${gif_inputs}
     COMMAND ${CMAKE_COMMAND} -DOUT=${gif_inputs}/screenshot.mvg -P ${CMAKE_CURRENT_SOURCE_DIR}/inputs/gif_screenshot.cmake
@@ -18,7 +23,8 @@ if(GIF_FOUND AND QORVEL_STB_LIBRARY AND QORVEL_STB_INCLUDE AND QORVEL_CONVERT)
             ${gif_inputs}/screenshot.gif
     DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/inputs/gif_screenshot.cmake
     COMMENT "Drawing the screenshot GIF of gif_bench" VERBATIM)
-  add_custom_target(gif_bench_inputs DEPENDS ${gif_inputs}/photo.gif ${gif_inputs}/screenshot.gif)
+  add_custom_target(gif_bench_inputs DEPENDS ${gif_inputs}/photo.gif ${gif_inputs}/photo_padded.gif
+                                             ${gif_inputs}/screenshot.gif)
 
   add_executable(gif_bench gif_bench.cpp)
   add_dependencies(gif_bench gif_bench_inputs)

@@ -1,5 +1,5 @@
-// The first image of two GIFs made with ImageMagick (a plasma fractal standing in for a photo, and a UI
-// screenshot), four ways in one run: this library's decoder from the bytes in memory (DecodeGifStream), the road a
+// The first image of three GIFs made with ImageMagick (plasma fractals standing in for photos, one of them of a
+// width whose DIB rows take pad bytes, and a UI screenshot), four ways in one run: this library's decoder from the bytes in memory (DecodeGifStream), the road a
 // host calls (QGIF_DrawFile from the file into a 32-bit DIB section), giflib's decode and stb_image's. Every road's
 // pixels are compared with giflib's before anything is timed; the run stops when one differs. The summary gives
 // Mpixel/s and the export's ratios to the peers and to the decoder alone.
@@ -41,7 +41,7 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* bytes) {
 }
 
 std::vector<Input>& Inputs() {
-  static std::vector<Input> inputs(2);
+  static std::vector<Input> inputs(3);
   return inputs;
 }
 
@@ -64,8 +64,8 @@ bool Report(const Input& input, const char* road, long difference) {
 
 // Loads the inputs and checks every road's pixels against giflib's.
 bool PrepareAndCheck() {
-  const char* kinds[] = {"photo", "screenshot"};
-  for (int i = 0; i < 2; ++i) {
+  const char* kinds[] = {"photo", "photo_padded", "screenshot"};
+  for (int i = 0; i < 3; ++i) {
     Input& input = Inputs()[size_t(i)];
     input.kind = kinds[i];
     input.path = std::string(QORVEL_GIF_BENCH_INPUTS) + "/" + kinds[i] + ".gif";
@@ -179,14 +179,14 @@ int main(int argc, char** argv) {
   TimingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
-  printf("\n%-11s %9s %9s %9s %9s   QGIF_DrawFile: x giflib, x stb_image, / decode\n", "Mpixel/s", "decode",
+  printf("\n%-13s %9s %9s %9s %9s   QGIF_DrawFile: x giflib, x stb_image, / decode\n", "Mpixel/s", "decode",
          "drawfile", "giflib", "stb_image");
   for (const Input& input : Inputs()) {
     double seconds[4];
     for (int r = 0; r < 4; ++r) seconds[r] = reporter.Seconds(std::string(roads[r]) + "/" + input.kind);
     if (seconds[1] <= 0) continue;
     const double mpixels = double(input.width) * input.height * 1e-6;
-    printf("%-11s", input.kind);
+    printf("%-13s", input.kind);
     for (double s : seconds) printf(" %9.1f", s > 0 ? mpixels / s : 0.0);
     printf("   %.2fx %.2fx %.2f\n", seconds[2] / seconds[1], seconds[3] / seconds[1],
            seconds[0] > 0 ? seconds[1] / seconds[0] : 0.0);

@@ -1,4 +1,14 @@
-/* Qorvel32: draws bitmap resources, BMP files, BMP images in memory and GIF files onto a GDI device context. */
+/* Qorvel32: draws bitmap resources, BMP files, BMP images in memory and GIF files onto a GDI device context.
+
+   Every export is a plain C function with the WINAPI calling convention (__stdcall on x86), returns an int, and
+   draws unscaled: 1 means the picture was found and read, 0 that it was not (the drawing calls' own results are
+   not examined). Nothing is kept from one call to the next except the GIF decoder's colour table (see QGIF_).
+   Device contexts, modules, rectangles, memory images and palettes passed in stay the caller's. Out-parameters
+   are left as the caller set them when a call returns 0, unless said otherwise.
+
+   The cell grid (columns, column, rows, row) cuts a picture into columns x rows equal cells and picks one; the
+   cell is width / columns by height / rows pixels (integer division). (1, 0, 1, 0) is the whole picture. Row 0
+   is the band stored first: the bottom band of a bottom-up picture, the top band of a top-down one. */
 #ifndef QORVEL32_H
 #define QORVEL32_H
 
@@ -12,33 +22,78 @@
 extern "C" {
 #endif
 
-/* Bitmap resources of a module. resourceId: only the low 16 bits count. The cell grid (columns, column, rows, row)
-   picks one equal cell; (1, 0, 1, 0) is the whole picture. Results: 1 when the picture was found, 0 when not;
-   QDIB_DrawPattern fills rect light grey for a missing picture and returns FillRect's result. QDIB_MergeDraw
-   copies the base with the overlay drawn into it to (0, 0); unused1 and unused2 are never read. */
+/* ---- Bitmap resources (RT_BITMAP) of a module; resourceId: only the low 16 bits count. ---- */
+
+/* Draws one cell of bitmap resource resourceId of module with its top-left corner at (x, y) of hdc.
+   Returns 1 when the resource was found, 0 when not (nothing drawn). */
 int WINAPI QDIB_Draw(HDC hdc, HINSTANCE module, UINT resourceId, int x, int y, int columns, int column, int rows,
                      int row);
+
+/* As QDIB_Draw, but the pixels of one colour index leave hdc untouched: the index of the picture's first stored
+   pixel (the bottom-left one of a bottom-up picture), the same for every cell. Transparency is by index, not by
+   colour. Drawn in two passes (AND, then OR) straight from the resource; no mask is made.
+   Returns 1 when the resource was found, 0 when not. */
 int WINAPI QDIB_DrawTransparent(HDC hdc, HINSTANCE module, UINT resourceId, int x, int y, int columns, int column,
                                 int rows, int row);
+
+/* Writes the picture's width and height as stored (a top-down picture has a negative height) and a palette:
+   on a screen of 256 colours or fewer, a new GDI palette of the picture's colour table, which the caller then
+   owns and deletes with DeleteObject; on other screens null. Returns 1, or 0 when the resource is missing or
+   an out-parameter is null (nothing written). */
 int WINAPI QDIB_GetInfo(HINSTANCE module, UINT resourceId, int* widthOut, int* heightOut, HPALETTE* paletteOut);
+
+/* Tiles rect of hdc with the whole picture, starting at its top-left corner; each row of tiles starts 20 pixels
+   further into the picture than the row above (modulo its width). The last tiles of a row and the last row are
+   drawn whole, past rect's right and bottom edges: hdc's clipping region limits them. Tiles wholly outside the
+   clipping region are not drawn. Returns 1; when the resource is missing, rect is filled with the light grey
+   stock brush and the result is FillRect's. */
 int WINAPI QDIB_DrawPattern(HDC hdc, const RECT* rect, HINSTANCE module, UINT resourceId);
+
+/* Composes off-screen: the picture baseId with the whole picture overlayId painted opaquely into it with its
+   top-left corner at (overlayX, overlayY) of the base; then copies the base-sized result to (0, 0) of hdc in
+   one BitBlt. unused1 and unused2 are not read. palette (or null) is selected into the memory DC while composing
+   and stays the caller's. Returns 1 when the base was found, 0 when not (nothing drawn). */
 int WINAPI QDIB_MergeDraw(HDC hdc, HINSTANCE module, UINT baseId, int unused1, int unused2, UINT overlayId,
                           int overlayX, int overlayY, HPALETTE palette);
 
-/* Files chosen by the last four bytes of the name, ".bmp" or ".gif" (only A to Z fold to lower case); any other
-   name returns 0 without opening a file. */
+/* ---- Files chosen by the name's last four bytes: ".bmp" or ".gif" (only A to Z fold to lower case). ---- */
+
+/* ".bmp": QBMP_DrawFile; ".gif": QGIF_DrawFile at (x, y), which draws the whole first image (no cell).
+   Returns that export's result, or 0 for any other name (no file opened). */
 int WINAPI QDIB_DrawFile(HDC hdc, LPCSTR path, int x, int y, int columns, int column, int rows, int row);
+/* ".bmp": QBMP_GetFileInfo; ".gif": QGIF_GetFileInfo. Returns that export's result, or 0 for any other name. */
 int WINAPI QDIB_GetFileInfo(LPCSTR path, int* widthOut, int* heightOut);
 
-/* BMP files on disk and BMP file images in memory. */
+/* ---- BMP files on disk (BITMAPINFOHEADER files of 1, 4, 8, 16, 24 and 32 bits, run-length and bit-field ones
+   included). ---- */
+
+/* Reads the file and draws one cell of it at (x, y). QBMP_DrawFile reads through _lopen/_lread,
+   QBMP_DrawFile32 through CreateFileA/ReadFile; both draw the same. Returns 1 when the file was read, 0 when it
+   is missing or malformed (nothing drawn). */
 int WINAPI QBMP_DrawFile(HDC hdc, LPCSTR path, int x, int y, int columns, int column, int rows, int row);
 int WINAPI QBMP_DrawFile32(HDC hdc, LPCSTR path, int x, int y, int columns, int column, int rows, int row);
+/* Writes width and height as stored (top-down: negative height). Returns 1, or 0 with nothing written. */
 int WINAPI QBMP_GetFileInfo(LPCSTR path, int* widthOut, int* heightOut);
+
+/* ---- BMP file images in memory: a whole BMP file (file header first) at image, at any alignment. No length
+   is passed: the image must hold the header, the colour table and every pixel row its header describes. The
+   pixel rows are taken right after the colour table, whatever bfOffBits says. ---- */
+
+/* Draws one cell of the image at (x, y). Returns 1, or 0 when the image is not a BMP image it can draw. */
 int WINAPI QBMP_DrawMemFile(HDC hdc, const void* image, int x, int y, int columns, int column, int rows, int row);
+/* Writes width and height as stored. Returns 1, or 0 with nothing written. */
 int WINAPI QBMP_GetMemFileInfo(const void* image, int* widthOut, int* heightOut);
 
-/* GIF files: the first image, unscaled; the size reported is the logical screen's. */
+/* ---- GIF files (GIF87a, GIF89a): the first image, decoded by the library's own LZW decoder. ----
+   Decoding is serialised inside the library, so calls from several threads are safe; they run one after another.
+   The decoder keeps one module-wide colour table: a file without a global colour table is drawn with the table
+   of the file decoded before it, in the order the calls ran. */
+
+/* Draws the first image of the file, whole and unscaled, with its top-left corner at (x, y) (its offset in the
+   logical screen is not applied). Returns 1, or 0 when the file is missing or malformed (nothing drawn). */
 int WINAPI QGIF_DrawFile(HDC hdc, LPCSTR path, int x, int y);
+/* Writes the logical screen's width and height (the first image may be larger). Writes 0 to both first, so a
+   failed call leaves them 0. Returns 1, or 0. Touches no decoder state. */
 int WINAPI QGIF_GetFileInfo(LPCSTR path, int* widthOut, int* heightOut);
 
 #ifdef __cplusplus

@@ -51,19 +51,23 @@ namespace {
 // colours otherwise, with a small cache in front of nearest-colour matching.
 class SourceConverter {
  public:
-  SourceConverter(const Surface& dst, const Surface& src, const BlitOptions& options)
+  SourceConverter(const Surface& dst, const Surface& src, int storedBitCount, const BlitOptions& options)
       : dst_(dst), src_(src), options_(options) {
     indexedSource_ = src.bitCount <= 8;
     rawCopy_ = src.bitCount == 32 && src.standard32 && dst.bitCount == 32 && dst.standard32 &&
                !options.monoDestination;
     if (indexedSource_) {
       const int entries = 1 << src.bitCount;
-      const bool sameTable = !options.monoDestination && SameColorTable(dst, src);
+      // The colours of an indexed source are matched as they are (no 5-bit steps); a source with the
+      // destination's own table keeps its values.
+      const bool sameTable =
+          !options.monoDestination && SameColorTable(dst, src, storedBitCount ? storedBitCount : src.bitCount);
       for (int i = 0; i < entries; ++i) {
         const uint32_t rgb = src.ops->toRgb(src, static_cast<uint32_t>(i));
-        table_[i] = sameTable ? static_cast<uint32_t>(i)
-                    : options.monoDestination ? MonoValue(rgb)
-                                              : dst.ops->fromRgb(dst, rgb);
+        if (sameTable)
+          table_[i] = static_cast<uint32_t>(i);
+        else
+          table_[i] = options.monoDestination ? MonoValue(rgb) : dst.ops->fromRgb(dst, rgb);
       }
     }
     std::fill(std::begin(cacheKey_), std::end(cacheKey_), 0xFFFFFFFFu);
@@ -149,7 +153,7 @@ void Blit(const Surface& dst, const BlitCoords& d, const BlitSource& source, con
     return;
   }
 
-  SourceConverter converter(dst, *src, options);
+  SourceConverter converter(dst, *src, source.storedBitCount, options);
   const bool unscaled = d.width == s.width && d.height == s.height;
   if (unscaled) {
     // Both rectangles may lie far out; their offset, the one between two visible pixels, is small.

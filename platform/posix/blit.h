@@ -61,6 +61,10 @@ struct BlitSource {
   const uint8_t* written = nullptr;
   ptrdiff_t writtenOrigin = 0;
   ptrdiff_t writtenStride = 0;
+  // The depth the source's values were stored with when its surface holds them wider (run-length 4-bit pictures
+  // decode to 8 bits); 0 for the surface's own. It decides whether the values fit the destination's table as they
+  // are (SameColorTable).
+  int storedBitCount = 0;
 };
 
 struct BlitOptions {

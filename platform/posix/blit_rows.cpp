@@ -74,21 +74,31 @@ void Row8(const uint8_t* p, uint32_t* out, int n, const uint32_t* table) {
   for (; i < n; ++i) out[i] = table[p[i]];
 }
 
-// As Row8, leaving the pixels whose mask byte is 0; a run-length picture's mask is mostly whole words of ones.
+// As Row8, leaving the pixels whose mask byte is 0; a run-length picture's mask is mostly long stretches of ones,
+// which go to Row8 whole.
 void Row8Masked(const uint8_t* p, uint32_t* out, int n, const uint32_t* table, const uint8_t* written) {
   constexpr uint64_t kAllWritten = 0x0101010101010101u;
-  int i = 0;
-  for (; i + 8 <= n; i += 8) {
+  auto maskAt = [written](int i) {
     uint64_t mask;
     std::memcpy(&mask, written + i, 8);
-    if (mask == 0) continue;
+    return mask;
+  };
+  int i = 0;
+  while (i + 8 <= n) {
+    const uint64_t mask = maskAt(i);
     if (mask == kAllWritten) {
-      Row8(p + i, out + i, 8, table);
+      int end = i + 8;
+      while (end + 8 <= n && maskAt(end) == kAllWritten) end += 8;
+      Row8(p + i, out + i, end - i, table);
+      i = end;
       continue;
     }
-    for (int k = i; k < i + 8; ++k) {
-      if (written[k]) out[k] = table[p[k]];
+    if (mask != 0) {
+      for (int k = i; k < i + 8; ++k) {
+        if (written[k]) out[k] = table[p[k]];
+      }
     }
+    i += 8;
   }
   for (; i < n; ++i) {
     if (written[i]) out[i] = table[p[i]];

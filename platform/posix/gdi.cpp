@@ -49,6 +49,7 @@ bool FillBitmapFromDib(Bitmap& bitmap, const BITMAPINFO* info, const void* bits,
   if (IntersectVisRectangles(d, s)) {
     BlitSource source;
     source.surface = &dib.surface;
+    source.storedBitCount = dib.header.bitCount;
     source.written = dib.written;
     source.writtenOrigin = dib.writtenOrigin;
     source.writtenStride = dib.writtenStride;
@@ -390,6 +391,7 @@ int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destH
   if (!DibDecode(info, bits, usage, palette, paletteCount, plan.keepHoles, &dib, &src.visrect)) return 0;
   BlitSource source;
   source.surface = &dib.surface;
+  source.storedBitCount = dib.header.bitCount;
   source.written = dib.written;
   source.writtenOrigin = dib.writtenOrigin;
   source.writtenStride = dib.writtenStride;

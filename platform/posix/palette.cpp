@@ -64,10 +64,15 @@ uint32_t BlitColorIndex(const Surface& destination, uint32_t rgb) {
   return NearestColorIndex(destination.colors, destination.colorCount, rgb & 0xFFFFFF);
 }
 
-bool SameColorTable(const Surface& destination, const Surface& source) {
-  if (destination.bitCount != source.bitCount || source.bitCount > 8) return false;
-  for (uint32_t i = 0; i < (1u << source.bitCount); ++i) {
-    if (destination.ops->toRgb(destination, i) != source.ops->toRgb(source, i)) return false;
+bool SameColorTable(const Surface& destination, const Surface& source, int storedBitCount) {
+  if (destination.bitCount != storedBitCount || storedBitCount > 8 || source.bitCount > 8) return false;
+  auto entry = [](const Surface& surface, int i) {
+    return i < surface.colorCount ? surface.colors[i] : RGBQUAD{0, 0, 0, 0};
+  };
+  for (int i = 0; i < (1 << storedBitCount); ++i) {
+    const RGBQUAD a = entry(destination, i), b = entry(source, i);
+    if (a.rgbRed != b.rgbRed || a.rgbGreen != b.rgbGreen || a.rgbBlue != b.rgbBlue || a.rgbReserved != b.rgbReserved)
+      return false;
   }
   return true;
 }

@@ -31,10 +31,10 @@ bool PaletteDestroy(HPALETTE handle);
 // nearest entry to the colour itself (NearestColorIndex). Entries beyond a short table take part as black.
 uint32_t BlitColorIndex(const Surface& destination, uint32_t rgb);
 
-// True when pixel values of source mean the same colours on destination: the same depth and the same colour in
-// every entry (entries beyond a short table counting as black). GDI then copies the values unchanged, so that
-// duplicate entries keep their own indices.
-bool SameColorTable(const Surface& destination, const Surface& source);
+// True when pixel values of source, stored at storedBitCount bits, mean the same colours on destination: the same
+// depth and the same entries, reserved byte included (entries beyond a short table counting as zero). GDI then
+// copies the values unchanged, so that duplicate entries keep their own indices.
+bool SameColorTable(const Surface& destination, const Surface& source, int storedBitCount);
 
 // The pixel value GDI paints for a solid brush colour. A 1-bit surface takes a colour of its table as that entry;
 // any other colour becomes the entry nearest the DC's background colour when it is that colour, and the other entry

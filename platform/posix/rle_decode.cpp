@@ -11,6 +11,7 @@
 #include "rle_decode.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace qp {
 
@@ -85,35 +86,47 @@ class RowWriter {
   RowWriter(const RleTarget& target, int height, bool fourBits)
       : target_(target), height_(height), fourBits_(fourBits) {}
 
-  // Pixels [x, x + count) of the row counted from the bottom; index k of them is pick(k).
-  template <typename Pick>
-  void Put(int rowFromBottom, int x, int count, Pick pick) const {
+  // Pixels [x, x + count) of the row counted from the bottom, from a run or a literal, cut to the region: whole
+  // spans at a time (memset and memcpy at 8 bits), since a picture's pixels all pass through here.
+  void PutRecord(const Record& record, int rowFromBottom, int x, int count) const {
     const RECT& region = target_.region;
     const int y = height_ - 1 - rowFromBottom;
     if (y < region.top || y >= region.bottom) return;
     const int first = std::max<int>(x, region.left), last = std::min<int>(x + count, region.right);
+    if (first >= last) return;
     const ptrdiff_t row = y - region.top;
-    for (int column = first; column < last; ++column) {
-      target_.pixels[row * target_.pixelStride + (column - region.left)] = pick(column - x);
-      if (target_.written) target_.written[row * target_.writtenStride + (column - region.left)] = 1;
-    }
-  }
-
-  void PutRecord(const Record& record, int rowFromBottom, int x, int count) const {
+    const size_t n = static_cast<size_t>(last - first);
+    const int skip = first - x;  // pixels of the record left of the region
+    uint8_t* out = target_.pixels + (row * target_.pixelStride + (first - region.left));
+    if (target_.written) std::memset(target_.written + (row * target_.writtenStride + (first - region.left)), 1, n);
     if (record.kind == Record::kRun) {
-      const uint8_t value = record.value;
-      if (fourBits_)
-        Put(rowFromBottom, x, count, [value](int k) { return static_cast<uint8_t>((k & 1) ? value & 0x0F : value >> 4); });
-      else
-        Put(rowFromBottom, x, count, [value](int) { return value; });
-    } else {
-      const uint8_t* in = record.literal;
-      if (fourBits_)
-        Put(rowFromBottom, x, count,
-            [in](int k) { return static_cast<uint8_t>((k & 1) ? in[k / 2] & 0x0F : in[k / 2] >> 4); });
-      else
-        Put(rowFromBottom, x, count, [in](int k) { return in[k]; });
+      if (!fourBits_) {
+        std::memset(out, record.value, n);
+        return;
+      }
+      // Two indices taking turns, the high nibble first (a run of one colour repeats it in both).
+      const uint8_t even = record.value >> 4, odd = record.value & 0x0F;
+      if (even == odd) {
+        std::memset(out, even, n);
+        return;
+      }
+      for (size_t k = 0; k < n; ++k) out[k] = ((skip + k) & 1) ? odd : even;
+      return;
     }
+    const uint8_t* in = record.literal;
+    if (!fourBits_) {
+      std::memcpy(out, in + skip, n);
+      return;
+    }
+    // Whole bytes of two indices after an odd start.
+    size_t k = 0, i = static_cast<size_t>(skip);
+    if (i & 1) out[k++] = in[i++ / 2] & 0x0F;
+    for (; k + 2 <= n; k += 2, i += 2) {
+      const uint8_t pair = in[i / 2];
+      out[k] = pair >> 4;
+      out[k + 1] = pair & 0x0F;
+    }
+    if (k < n) out[k] = in[i / 2] >> 4;
   }
 
  private:

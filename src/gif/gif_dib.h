@@ -22,10 +22,10 @@ int FlipRows(uint8_t* rows, int stride, int height);
 uint8_t* LoadGifDib(const char* path);
 
 // The road of QGIF_DrawFile: the same rows as LoadGifDib and the same LastGifImage, made in LastGifDrawBlock.
-// The raster fill stores blue, green, red through an exchanged colour table, and one pass moves its rows into
-// place bottom row first, pad bytes zeroed. The rows stay valid until the next call or ReleaseGifDrawBlock; null
-// when the file cannot be decoded or the storage cannot be had (LastGifImage is then left as it was). The
-// caller holds GifRoadLock.
+// The raster fill stores blue, green, red through an exchanged colour table; rows without pad bytes are then
+// flipped in place, padded ones moved into place in one pass, pad bytes zeroed. The rows stay valid until the
+// next call or ReleaseGifDrawBlock; null when the file cannot be decoded or the storage cannot be had
+// (LastGifImage is then left as it was). The caller holds GifRoadLock.
 const uint8_t* DecodeGifDibRows(const char* path);
 
 // Gives the block back when it is larger than is worth keeping between drawings; after a drawing, under the lock.

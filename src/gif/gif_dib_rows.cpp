@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "gif/gif_dib.h"
+#include "gif/lzw_bulk.h"
 #include "gif/gif_reader.h"
 #include "gif/gif_state.h"
 
@@ -49,9 +50,24 @@ void PlaceRowsBottomUp(const uint8_t* raster, int width, int height, int stride,
   }
 }
 
+// Reverses the order of height rows of rowBytes bytes in place, through a scratch row.
+void ExchangeRows(uint8_t* rows, size_t rowBytes, int height, uint8_t* scratch) {
+  for (int i = 0; i < height / 2; ++i) {
+    uint8_t* top = rows + size_t(i) * rowBytes;
+    uint8_t* bottom = rows + size_t(height - 1 - i) * rowBytes;
+    memcpy(scratch, top, rowBytes);
+    memcpy(top, bottom, rowBytes);
+    memcpy(bottom, scratch, rowBytes);
+  }
+}
+
+// Rows without pad bytes are flipped where the raster fill left them, so the picture's bytes are touched in one
+// place; padded rows are moved from the raster that follows them in the block.
 const uint8_t* FillDibRows(GifStream* stream, const GifImageStart& image) {
   const int stride = GifDibStride(image.width);
-  const uint64_t rowsBytes = uint64_t(stride) * uint64_t(image.height);
+  const size_t rowBytes = 3 * size_t(image.width);
+  const bool unpadded = size_t(stride) == rowBytes;
+  const uint64_t rowsBytes = unpadded ? 0 : uint64_t(stride) * uint64_t(image.height);
   const uint64_t bytes = rowsBytes + GifRasterBytes(image.width, image.height);
   if (bytes > SIZE_MAX) return nullptr;
   uint8_t* block = DrawStorage(size_t(bytes));
@@ -59,7 +75,12 @@ const uint8_t* FillDibRows(GifStream* stream, const GifImageStart& image) {
   uint8_t* raster = block + rowsBytes;
   const GifColorTable blueGreenRed = RedBlueExchanged(image.table);
   if (!FillRaster(stream, raster, image.width, image.height, &blueGreenRed, image.interlaced)) return nullptr;
-  PlaceRowsBottomUp(raster, image.width, image.height, stride, block);
+  if (unpadded) {
+    // The raster's room past its pixels holds a scratch row.
+    ExchangeRows(raster, rowBytes, image.height, raster + rowBytes * size_t(image.height) + kLzwOutputSlack);
+  } else {
+    PlaceRowsBottomUp(raster, image.width, image.height, stride, block);
+  }
   LastGifImage = GifImageSize{image.width, image.height, stride};
   return block;
 }

@@ -49,8 +49,8 @@ struct LzwCopyEntry {
 };
 
 // The storage that QGIF_DrawFile keeps from one call to the next, so that drawing pictures of one size again
-// takes no fresh pages: the last picture's DIB rows followed by the raster they were made from, exactly the bytes
-// that picture needed. Released at detach.
+// takes no fresh pages: the last picture's raster, flipped into its DIB rows where they have no pad bytes, else
+// preceded by the padded rows made from it; exactly the bytes that picture needed. Released at detach.
 struct GifDrawBlock {
   uint8_t* data;
   size_t bytes;

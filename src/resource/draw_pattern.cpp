@@ -84,10 +84,10 @@ extern "C" int WINAPI QDIB_DrawPattern(HDC hdc, const RECT* rect, HINSTANCE modu
     return FillRect(hdc, rect, static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH)));
   }
   const BITMAPINFOHEADER header = ReadDibHeader(resource.dib);
-  Tiling tiling{hdc,  reinterpret_cast<const BITMAPINFO*>(resource.dib), DibBits(resource.dib), header.biWidth,
+  Tiling tiling{hdc, reinterpret_cast<const BITMAPINFO*>(resource.dib), DibBits(resource.dib), header.biWidth,
                 std::llabs(int64_t{header.biHeight}), RECT{}};
-  // A picture without width or height tiles nothing; nor does a DC that shows nothing. (A resource of a height
-  // beyond 32 bits holds no pixel rows, so only a width of 0 can come with it.)
+  // A picture without width or height tiles nothing; nor does a DC that shows nothing. (A height of 2^31, a
+  // biHeight of INT_MIN, fits in a resource only with a width of 0.)
   if (tiling.width > 0 && tiling.height > 0 && tiling.height <= std::numeric_limits<int32_t>::max() &&
       rect->top < rect->bottom && GetClipBox(hdc, &tiling.clip) > NULLREGION)
     DrawTiles(tiling, *rect);

@@ -29,7 +29,11 @@ int ComposeAndCopy(HDC hdc, HINSTANCE module, const BITMAPINFOHEADER* base, UINT
   // height, which every GDI takes; the rows are read through the base's own header, which says their order.
   BITMAPINFOHEADER size = header;
   size.biSize = sizeof(BITMAPINFOHEADER);
-  if (header.biHeight < 0) size.biHeight = header.biHeight == std::numeric_limits<int32_t>::min() ? 0 : -header.biHeight;
+  if (header.biHeight == std::numeric_limits<int32_t>::min()) {
+    size.biHeight = 0;  // only a picture of width 0 comes with it: nothing to compose
+  } else if (header.biHeight < 0) {
+    size.biHeight = -header.biHeight;
+  }
   HDC memory = CreateCompatibleDC(hdc);
   if (memory == nullptr) return 0;
   // Created for the target, not for the memory DC, so that it takes the target's format.

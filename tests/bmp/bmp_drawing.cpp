@@ -47,11 +47,3 @@ void ExpectCanvasShows(const Canvas& canvas, const BmpPicture& picture, const Sh
   EXPECT_EQ(wrong, 0) << wrong << " pixels differ; first: " << first << "\n(o right, . background, X wrong)\n"
                       << drawn;
 }
-
-void ExpectSameCanvas(const Canvas& a, const Canvas& b, const char* what) {
-  int wrong = 0;
-  for (int y = 0; y < a.height(); ++y) {
-    for (int x = 0; x < a.width(); ++x) wrong += a.RawPixel(x, y) != b.RawPixel(x, y);
-  }
-  EXPECT_EQ(wrong, 0) << what << ": " << wrong << " pixels differ";
-}

@@ -32,5 +32,3 @@ struct ShownPart {
 };
 void ExpectCanvasShows(const Canvas& canvas, const BmpPicture& picture, const ShownPart& part);
 
-// Expects two canvases of one size to hold the same raw pixels.
-void ExpectSameCanvas(const Canvas& a, const Canvas& b, const char* what);

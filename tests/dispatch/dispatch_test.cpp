@@ -131,19 +131,23 @@ TEST(Dispatch, TheLastFourBytesChooseTheExport) {
       // The same pixels as the chosen export's own drawing; nothing for a name that is not taken.
       if (c.road == Road::Bmp) QBMP_DrawFile(direct.dc(), c.name, 3, 2, 1, 0, 1, 0);
       if (c.road == Road::Gif) QGIF_DrawFile(direct.dc(), c.name, 3, 2);
-      for (int y = 0; y < drawn.height(); ++y) {
-        for (int x = 0; x < drawn.width(); ++x) {
-          if (drawn.Pixel(x, y) != direct.Pixel(x, y)) {
-            ADD_FAILURE() << "(" << x << ", " << y << ") is " << ColorName(drawn.Pixel(x, y)) << ", expected "
-                          << ColorName(direct.Pixel(x, y));
-            y = drawn.height();
-            break;
-          }
-        }
-      }
+      ExpectSameCanvas(direct, drawn, "the dispatched drawing");
       if (expected.drawResult == 1) {
         EXPECT_NE(drawn.Pixel(3, 2), kBackground);
       }
+#ifndef _WIN32
+      // A name that is not taken reaches no file function: a failure planned for the next file opened is still
+      // waiting afterwards. (This test makes all files of these names: test programs run side by side.)
+      if (c.road == Road::None) {
+        QdiagFailAcquisition(QDIAG_FILE, 1);
+        EXPECT_EQ(QDIB_DrawFile(drawn.dc(), c.name, 0, 0, 1, 0, 1, 0), 0);
+        EXPECT_EQ(QDIB_GetFileInfo(c.name, &width, &height), 0);
+        const TempFile probe("probe.bmp", bmp);
+        EXPECT_EQ(QBMP_DrawFile(drawn.dc(), "probe.bmp", 0, 0, 1, 0, 1, 0), 0) << "the planned failure was used up";
+        QdiagClearFaults();
+        EXPECT_EQ(QBMP_DrawFile(drawn.dc(), "probe.bmp", 0, 0, 1, 0, 1, 0), 1);
+      }
+#endif
     }
   }
 }
@@ -161,9 +165,7 @@ TEST(Dispatch, TheGridReachesTheBmpExportOnly) {
               QBMP_DrawFile(direct.dc(), "grid.bmp", 5, 4, g.columns, g.column, g.rows, g.row));
     EXPECT_EQ(QDIB_DrawFile(dispatched.dc(), "grid.gif", 100, 30, g.columns, g.column, g.rows, g.row), 1);
     EXPECT_EQ(QGIF_DrawFile(direct.dc(), "grid.gif", 100, 30), 1);
-    for (int y = 0; y < dispatched.height(); ++y) {
-      for (int x = 0; x < dispatched.width(); ++x) ASSERT_EQ(dispatched.Pixel(x, y), direct.Pixel(x, y)) << x << "," << y;
-    }
+    ExpectSameCanvas(direct, dispatched, "the dispatched drawing");
   }
 }
 
@@ -195,25 +197,6 @@ TEST(Dispatch, AFileThatCannotBeOpenedLeaksNothing) {
   QdiagClearFaults();
   ExpectSameLiveCounts(before);
   EXPECT_EQ(canvas.Pixel(0, 0), kBackground);
-}
-
-// A name that is not taken reaches no file function: a failure planned for the next file opened is still
-// waiting afterwards.
-TEST(Dispatch, NamesNotTakenOpenNoFile) {
-  const TempFile bmp("pic.bmp", SheetBmp());
-  for (const NameCase& c : kNames) {
-    if (c.road != Road::None) continue;
-    SCOPED_TRACE(c.name);
-    const TempFile file(c.name, SheetBmp());
-    Canvas canvas(4, 4, kBackground);
-    int width = -1, height = -1;
-    QdiagFailAcquisition(QDIAG_FILE, 1);
-    EXPECT_EQ(QDIB_DrawFile(canvas.dc(), c.name, 0, 0, 1, 0, 1, 0), 0);
-    EXPECT_EQ(QDIB_GetFileInfo(c.name, &width, &height), 0);
-    EXPECT_EQ(QBMP_DrawFile(canvas.dc(), "pic.bmp", 0, 0, 1, 0, 1, 0), 0) << "the planned failure was used up";
-    QdiagClearFaults();
-    EXPECT_EQ(QBMP_DrawFile(canvas.dc(), "pic.bmp", 0, 0, 1, 0, 1, 0), 1);
-  }
 }
 #endif
 

@@ -242,6 +242,18 @@ void ObserveColorMatching(std::vector<PaletteObservation>& out) {
       }
       record("FillRect", target);
     }
+    {
+      // The DC's brush as the pattern of a raster operation.
+      Target target(c.bitCount, n, c.table, c.used);
+      for (int x = 0; x < n; ++x) {
+        HBRUSH brush = CreateSolidBrush(Ref(colors[x]));
+        HGDIOBJ previous = SelectObject(target.dc(), brush);
+        BitBlt(target.dc(), x, 0, 1, 1, nullptr, 0, 0, PATCOPY);
+        SelectObject(target.dc(), previous);
+        DeleteObject(brush);
+      }
+      record("BitBlt PATCOPY", target);
+    }
     // Indexed sources: an 8-bit picture whose table holds 256 of the colours, a 4-bit one with 16 of them.
     for (int sourceBits : {8, 4}) {
       const int entries = 1 << sourceBits;
@@ -285,6 +297,35 @@ void ObserveColorMatching(std::vector<PaletteObservation>& out) {
         BitBlt(target.dc(), 0, 0, entries, 1, source.dc(), 0, 0, SRCCOPY);
         record(("BitBlt" + road).c_str(), target);
       }
+      if (c.bitCount == 1) continue;
+      // The same values as run-length data, in absolute runs of at most 128 pixels.
+      std::vector<uint8_t> runs;
+      for (int x = 0; x < entries; x += 128) {
+        const int count = entries - x < 128 ? entries - x : 128;
+        runs.push_back(0);
+        runs.push_back(static_cast<uint8_t>(count));
+        const size_t start = runs.size();
+        for (int k = 0; k < count; ++k) {
+          if (c.bitCount == 8)
+            runs.push_back(static_cast<uint8_t>(x + k));
+          else if (k % 2 == 0)
+            runs.push_back(static_cast<uint8_t>((x + k) << 4));
+          else
+            runs.back() = static_cast<uint8_t>(runs.back() | (x + k));
+        }
+        if ((runs.size() - start) % 2) runs.push_back(0);
+      }
+      runs.push_back(0);
+      runs.push_back(1);
+      Info rle = MakeInfo(entries, 1, c.bitCount, table, c.used);
+      rle.header.biCompression = c.bitCount == 8 ? BI_RLE8 : BI_RLE4;
+      rle.header.biSizeImage = static_cast<DWORD>(runs.size());
+      for (int scale : {1, 2}) {
+        Target target(c.bitCount, entries, c.table, c.used);
+        StretchDIBits(target.dc(), 0, 0, entries, 1, 0, 0, entries / scale, 1, runs.data(),
+                      reinterpret_cast<const BITMAPINFO*>(&rle), DIB_RGB_COLORS, SRCCOPY);
+        record(("StretchDIBits run-length" + road + (scale > 1 ? " enlarged" : "")).c_str(), target);
+      }
     }
   }
 }
@@ -296,9 +337,9 @@ std::string DescribeBitmap(HBITMAP bitmap, int width) {
   std::memset(&section, 0, sizeof section);
   const int size = GetObjectA(bitmap, sizeof section, &section);
   char text[160];
-  std::snprintf(text, sizeof text, "size=%s bits=%d widthBytes=%d pixels=%s", size == sizeof(DIBSECTION) ? "DIBSECTION" : size == sizeof(BITMAP) ? "BITMAP" : "?",
-                section.dsBm.bmBitsPixel, static_cast<int>(section.dsBm.bmWidthBytes),
-                section.dsBm.bmBits ? "yes" : "no");
+  const char* kind = size == sizeof(DIBSECTION) ? "DIBSECTION" : size == sizeof(BITMAP) ? "BITMAP" : "?";
+  std::snprintf(text, sizeof text, "size=%s bits=%d widthBytes=%d pixels=%s", kind, section.dsBm.bmBitsPixel,
+                static_cast<int>(section.dsBm.bmWidthBytes), section.dsBm.bmBits ? "yes" : "no");
   std::string out = text;
   if (size == sizeof(DIBSECTION)) {
     std::snprintf(text, sizeof text, " biBitCount=%d biClrUsed=%d biHeight=%d", section.dsBmih.biBitCount,

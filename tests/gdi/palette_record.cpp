@@ -1,5 +1,5 @@
 // Prints the palette observations as the recorded table that palette_match_test.cpp replays. Run it on a real
-// GDI (under Wine: wine palette_record.exe > palette_recorded.inc).
+// GDI (under Wine: wine palette_record.exe | tr -d '\r' > palette_recorded.inc).
 #include <cstdio>
 
 #include "palette_observations.h"

@@ -215,7 +215,7 @@ TEST(DecodeGifDibRows, SameRowsAndStateAsLoadGifDib) {
 }
 
 TEST(DecodeGifDibRows, BlockFollowsThePictureSize) {
-  for (int width : {40, 7, 40, 1, 64}) {
+  for (int width : {40, 7, 40, 1, 64, 6}) {
     SCOPED_TRACE(width);
     std::mt19937 random{uint32_t(width)};
     Bytes indices(size_t(width) * 9);
@@ -223,7 +223,9 @@ TEST(DecodeGifDibRows, BlockFollowsThePictureSize) {
     EXPECT_TRUE(ExpectSameRoads(
         "gif_dib_test_sizes.gif",
         GifBuilder().Header().Screen(width, 9, kFourColors).Image(width, 9, indices, 2).Trailer().bytes));
-    EXPECT_EQ(LastGifDrawBlock.bytes, size_t(GifDibStride(width)) * 9 + GifRasterBytes(width, 9));
+    // Rows without pad bytes are made where the raster was decoded.
+    const size_t paddedRows = GifDibStride(width) == 3 * width ? 0 : size_t(GifDibStride(width)) * 9;
+    EXPECT_EQ(LastGifDrawBlock.bytes, paddedRows + GifRasterBytes(width, 9));
   }
   ReleaseGifDrawBlock();
   EXPECT_EQ(LastGifDrawBlock.data, nullptr);

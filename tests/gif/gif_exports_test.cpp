@@ -173,7 +173,7 @@ TEST(QGIF_DrawFile, TwoThreadsAtOnceEachDrawTheirOwnPicture) {
     Bytes indices;
   };
   std::mt19937 random(5);
-  std::vector<Picture> pictures = {{61, 37, 8, false, {}, {}}, {23, 50, 3, true, {}, {}}};
+  std::vector<Picture> pictures = {{310, 190, 8, false, {}, {}}, {170, 260, 3, true, {}, {}}};
   std::vector<TempFile> files;
   files.reserve(pictures.size());  // a copy of a TempFile would remove the file when it goes
   for (size_t p = 0; p < pictures.size(); ++p) {
@@ -198,7 +198,7 @@ TEST(QGIF_DrawFile, TwoThreadsAtOnceEachDrawTheirOwnPicture) {
                            .bytes);
   }
 
-  constexpr int kDrawings = 60;
+  constexpr int kDrawings = 40;
   std::vector<int> failures(pictures.size(), 0);
   std::vector<int> wrongPixels(pictures.size(), 0);
   std::vector<std::thread> threads;

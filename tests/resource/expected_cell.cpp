@@ -13,7 +13,8 @@ void ExpectCanvasShows(const Canvas& canvas, UINT id, const ExpectedCell& cell, 
       const bool inside = x >= cell.left && x < cell.left + cell.width && y >= cell.top && y < cell.top + cell.height;
       const int column = cell.sourceX + x - cell.left;
       const int stored = cell.topStoredRow + cell.rowStep * (y - cell.top);
-      const bool shown = inside && (cell.transparentIndex < 0 || FixtureIndex(id, column, stored) != cell.transparentIndex);
+      const bool shown =
+          inside && (cell.transparentIndex < 0 || FixtureIndex(id, column, stored) != cell.transparentIndex);
       const COLORREF expected = shown ? FixtureColor(id, column, stored) : background(x, y);
       const COLORREF actual = canvas.Pixel(x, y);
       if (actual != expected && wrong++ == 0) {
@@ -23,16 +24,4 @@ void ExpectCanvasShows(const Canvas& canvas, UINT id, const ExpectedCell& cell, 
     }
   }
   EXPECT_EQ(wrong, 0) << wrong << " pixels differ; first: " << first;
-}
-
-void ExpectSameCanvas(const Canvas& expected, const Canvas& actual, const char* road) {
-  for (int y = 0; y < expected.height(); ++y) {
-    for (int x = 0; x < expected.width(); ++x) {
-      if (expected.Pixel(x, y) != actual.Pixel(x, y)) {
-        ADD_FAILURE() << road << " differs at (" << x << ", " << y << "): " << ColorName(actual.Pixel(x, y))
-                      << " for " << ColorName(expected.Pixel(x, y));
-        return;
-      }
-    }
-  }
 }

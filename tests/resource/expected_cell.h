@@ -27,6 +27,3 @@ struct CellCase {
 using Background = COLORREF (*)(int x, int y);
 
 void ExpectCanvasShows(const Canvas& canvas, UINT id, const ExpectedCell& cell, Background background);
-
-// Every pixel of two canvases of the same size, compared; the first difference is named.
-void ExpectSameCanvas(const Canvas& expected, const Canvas& actual, const char* road);

@@ -56,3 +56,19 @@ void ExpectPixels(const Canvas& canvas, int left, int top, const std::vector<std
   for (const std::string& row : rows) wanted += row + '\n';
   EXPECT_TRUE(same) << "expected:\n" << wanted << "drawn:\n" << seen;
 }
+
+void ExpectSameCanvas(const Canvas& expected, const Canvas& actual, const char* what) {
+  int wrong = 0;
+  std::string first;
+  for (int y = 0; y < expected.height(); ++y) {
+    for (int x = 0; x < expected.width(); ++x) {
+      if (expected.RawPixel(x, y) != actual.RawPixel(x, y) && wrong++ == 0) {
+        char text[96];
+        std::snprintf(text, sizeof text, "(%d, %d) is %08X for %08X", x, y, actual.RawPixel(x, y),
+                      expected.RawPixel(x, y));
+        first = text;
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0) << what << ": " << wrong << " pixels differ; first " << first;
+}

@@ -38,5 +38,8 @@ class Canvas {
 void ExpectPixels(const Canvas& canvas, int left, int top, const std::vector<std::string>& rows,
                   const std::map<char, COLORREF>& legend);
 
+// Expects two canvases of one size to hold the same raw pixels; names how many differ and the first.
+void ExpectSameCanvas(const Canvas& expected, const Canvas& actual, const char* what);
+
 // Formats a colour as #RRGGBB for messages.
 std::string ColorName(COLORREF color);

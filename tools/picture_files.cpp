@@ -1,0 +1,109 @@
+// What qorvel reads of pictures itself.
+#include "picture_files.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+uint32_t Le(const unsigned char* p, int bytes) {
+  uint32_t value = 0;
+  for (int i = bytes - 1; i >= 0; --i) value = value << 8 | p[i];
+  return value;
+}
+
+// Colour-table entries by the library's rule: biClrUsed, else 2 to the bit count up to 8 bits, else none.
+unsigned long long ColourCount(uint32_t clrUsed, uint32_t bitCount) {
+  if (clrUsed != 0) return clrUsed;
+  return bitCount <= 8 ? 1ull << bitCount : 0;
+}
+
+}  // namespace
+
+bool CheckReadable(const std::string& path, std::string* reason) {
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) {
+    *reason = "cannot open " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  // Opening a folder may succeed; reading it does not.
+  const bool failed = std::fgetc(file) == EOF && std::ferror(file) != 0;
+  const int error = errno;
+  std::fclose(file);
+  if (failed) *reason = "cannot read " + path + ": " + std::strerror(error);
+  return !failed;
+}
+
+bool ReadWholeFile(const std::string& path, size_t maxBytes, std::vector<unsigned char>* bytes) {
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return false;
+  bytes->clear();
+  unsigned char block[65536];
+  size_t got = 0;
+  bool fits = true;
+  while ((got = std::fread(block, 1, sizeof block, file)) > 0) {
+    if (bytes->size() + got > maxBytes) {
+      fits = false;
+      break;
+    }
+    bytes->insert(bytes->end(), block, block + got);
+  }
+  const bool failed = std::ferror(file) != 0;
+  const int error = errno;
+  std::fclose(file);
+  if (!fits) errno = EFBIG;
+  if (failed) errno = error;
+  return fits && !failed;
+}
+
+bool GifFirstImageSize(const std::vector<unsigned char>& file, int* width, int* height) {
+  const size_t size = file.size();
+  if (size < 13) return false;
+  size_t at = 13;
+  if (file[10] & 0x80) at += 3u << ((file[10] & 7) + 1);  // global colour table
+  while (at < size) {
+    const unsigned char block = file[at++];
+    if (block == 0x2C) {
+      if (at + 9 > size) return false;
+      *width = static_cast<int>(Le(&file[at + 4], 2));
+      *height = static_cast<int>(Le(&file[at + 6], 2));
+      return true;
+    }
+    if (block != 0x21 || at >= size) return false;
+    ++at;  // the extension's label, then its sub-blocks up to the empty one
+    while (at < size && file[at] != 0) at += 1u + file[at];
+    ++at;
+  }
+  return false;
+}
+
+unsigned long long BmpMemoryImageExtent(const std::vector<unsigned char>& image) {
+  if (image.size() < 54) return 0;
+  const unsigned char* info = &image[14];
+  const int32_t width = static_cast<int32_t>(Le(info + 4, 4));
+  const int32_t height = static_cast<int32_t>(Le(info + 8, 4));
+  const uint32_t bitCount = Le(info + 14, 2);
+  const uint32_t compression = Le(info + 16, 4);
+  const unsigned long long table = 54 + 4 * ColourCount(Le(info + 32, 4), bitCount);
+  // Run-length rows have the length the header gives; others the padded rows of the picture's size.
+  if (compression == 1 || compression == 2) return table + Le(info + 20, 4);
+  const unsigned long long rowBytes = (static_cast<unsigned long long>(width < 0 ? 0 : width) * bitCount + 31) / 32 * 4;
+  const unsigned long long rows = height < 0 ? 0ull - static_cast<long long>(height) : static_cast<unsigned long long>(height);
+  return table + rowBytes * rows;
+}
+
+bool ReadResourceHeader(HMODULE module, UINT resourceId, ResourceHeader* header) {
+  HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(resourceId & 0xFFFF), RT_BITMAP);
+  if (found == nullptr || SizeofResource(module, found) < 40) return false;
+  HGLOBAL loaded = LoadResource(module, found);
+  const unsigned char* bytes = loaded != nullptr ? static_cast<const unsigned char*>(LockResource(loaded)) : nullptr;
+  if (bytes != nullptr) {
+    header->bitCount = static_cast<int>(Le(bytes + 14, 2));
+    const unsigned long long colours = ColourCount(Le(bytes + 32, 4), Le(bytes + 14, 2));
+    header->colourCount = colours > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(colours);
+  }
+  if (loaded != nullptr) FreeResource(loaded);
+  return bytes != nullptr;
+}
