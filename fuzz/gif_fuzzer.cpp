@@ -1,5 +1,6 @@
-// Fuzzes the GIF path from memory: the stream reader and DIB conversion on the input as a file, and the same
-// input as image data decoded by the bulk decoder and by the plain LzwNextIndex loop, which must agree on every
+// Fuzzes the GIF path from memory: the stream reader and DIB conversion on the input as a file, by the separate
+// steps and by the drawing road, which must agree on the rows and the records they leave; and the same input as
+// image data decoded by the bulk decoder and by the plain LzwNextIndex loop, which must agree on every
 // pixel and on the decoder state they leave.
 #include <cstdint>
 #include <cstdlib>
@@ -15,17 +16,50 @@ namespace {
 // Small enough that every input decodes quickly.
 constexpr uint64_t kFuzzRasterLimit = 3u << 20;
 
+// The records that a road through a GIF file leaves for later calls.
+struct FileRoadState {
+  GifColorTable globalTable;
+  LzwDecoderState lzw;
+  int emptySubBlock;
+};
+
+FileRoadState TakeFileRoadState() { return FileRoadState{globalColorTable, LzwState, emptySubBlockSeen}; }
+
+// The input as a file, by the separate conversion steps and by the drawing road's kept block: the same DIB rows
+// (pad bytes aside) and the same records afterwards.
 void DecodeAsFile(const uint8_t* data, size_t size) {
+  const FileRoadState before = TakeFileRoadState();
   GifStream stream;
   OpenGifMemoryStream(&stream, data, size);
   int width = 0, height = 0;
   uint8_t* raster = DecodeGifStream(&stream, &width, &height, kFuzzRasterLimit);
-  if (!raster) return;
-  SwapRedBlue(raster, width, height);
   int stride = 0;
-  uint8_t* rows = PadRows(raster, width, height, &stride);
-  free(raster);
-  if (rows && !FlipRows(rows, stride, height)) __builtin_trap();
+  uint8_t* rows = nullptr;
+  if (raster) {
+    SwapRedBlue(raster, width, height);
+    rows = PadRows(raster, width, height, &stride);
+    free(raster);
+    if (rows && !FlipRows(rows, stride, height)) __builtin_trap();
+  }
+  const FileRoadState separate = TakeFileRoadState();
+
+  globalColorTable = before.globalTable;
+  LzwState = before.lzw;
+  emptySubBlockSeen = before.emptySubBlock;
+  OpenGifMemoryStream(&stream, data, size);
+  const uint8_t* kept = DecodeGifDibRowsFrom(&stream, kFuzzRasterLimit);
+  const FileRoadState fused = TakeFileRoadState();
+  if ((kept != nullptr) != (rows != nullptr) ||
+      memcmp(&separate.globalTable, &fused.globalTable, sizeof(GifColorTable)) != 0 ||
+      memcmp(&separate.lzw, &fused.lzw, sizeof(LzwDecoderState)) != 0 || separate.emptySubBlock != fused.emptySubBlock)
+    __builtin_trap();
+  if (rows) {
+    if (LastGifImage.width != width || LastGifImage.height != height || LastGifImage.stride != stride)
+      __builtin_trap();
+    for (int y = 0; y < height; ++y)
+      if (memcmp(rows + size_t(y) * size_t(stride), kept + size_t(y) * size_t(stride), 3 * size_t(width)) != 0)
+        __builtin_trap();
+  }
   free(rows);
 }
 

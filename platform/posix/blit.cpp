@@ -60,14 +60,14 @@ class SourceConverter {
       const int entries = 1 << src.bitCount;
       // The colours of an indexed source are matched as they are (no 5-bit steps); a source with the
       // destination's own table keeps its values.
-      const bool sameTable =
-          !options.monoDestination && SameColorTable(dst, src, storedBitCount ? storedBitCount : src.bitCount);
-      for (int i = 0; i < entries; ++i) {
-        const uint32_t rgb = src.ops->toRgb(src, static_cast<uint32_t>(i));
-        if (sameTable)
-          table_[i] = static_cast<uint32_t>(i);
-        else
-          table_[i] = options.monoDestination ? MonoValue(rgb) : dst.ops->fromRgb(dst, rgb);
+      if (options.monoDestination) {
+        MonochromeValues(src, options.monoBackground, table_);
+      } else {
+        const bool sameTable = SameColorTable(dst, src, storedBitCount ? storedBitCount : src.bitCount);
+        for (int i = 0; i < entries; ++i) {
+          const uint32_t value = static_cast<uint32_t>(i);
+          table_[i] = sameTable ? value : dst.ops->fromRgb(dst, src.ops->toRgb(src, value));
+        }
       }
     }
     std::fill(std::begin(cacheKey_), std::end(cacheKey_), 0xFFFFFFFFu);

@@ -68,7 +68,8 @@ struct BlitSource {
 };
 
 struct BlitOptions {
-  // Destination is a monochrome device bitmap: a source colour equal to this one gives 1, any other 0.
+  // Destination is a monochrome device bitmap: a source colour equal to this one gives 1, any other 0; the
+  // entries of an indexed source as MonochromeValues says.
   bool monoDestination = false;
   uint32_t monoBackground = 0xFFFFFF;
 };

@@ -34,6 +34,17 @@ uint32_t PatternPixel(const Dc& dc, const Surface& surface) {
   return BrushColorValue(surface, rgb, ColorRefToRgb(dc.backgroundColor));
 }
 
+// A monochrome device bitmap takes colours through the DC's background colour (see BlitOptions).
+BlitOptions MonochromeOptions(const Dc& dc, const Surface& surface) {
+  BlitOptions options;
+  const Bitmap* bitmap = DcBitmap(dc);
+  if (bitmap && !bitmap->isDib && surface.bitCount == 1) {
+    options.monoDestination = true;
+    options.monoBackground = ColorRefToRgb(dc.backgroundColor);
+  }
+  return options;
+}
+
 // Copies a whole decoded DIB into a new bitmap, row t of the picture as displayed into row t. Pixels that
 // run-length data skips keep what the new bitmap holds, black, as GDI leaves them.
 bool FillBitmapFromDib(Bitmap& bitmap, const BITMAPINFO* info, const void* bits, UINT usage, const Dc* dc) {
@@ -395,7 +406,7 @@ int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destH
   source.written = dib.written;
   source.writtenOrigin = dib.writtenOrigin;
   source.writtenStride = dib.writtenStride;
-  Blit(*surface, dst, source, src, MakeRopData(rop, PatternPixel(*dc, *surface)), BlitOptions{});
+  Blit(*surface, dst, source, src, MakeRopData(rop, PatternPixel(*dc, *surface)), MonochromeOptions(*dc, *surface));
   DibRelease(&dib);
   return lines;
 } catch (...) {
@@ -454,10 +465,7 @@ BOOL WINAPI BitBlt(HDC hdc, int x, int y, int width, int height, HDC sourceDc, i
       for (int i = 0; i < 2; ++i)
         sourceSurface.colors[i] = RGBQUAD{GetBValue(colors[i]), GetGValue(colors[i]), GetRValue(colors[i]), 0};
     }
-    if (!toBitmap->isDib && surface->bitCount == 1 && sourceSurface.bitCount != 1) {
-      options.monoDestination = true;
-      options.monoBackground = ColorRefToRgb(dc->backgroundColor);
-    }
+    options = MonochromeOptions(*dc, *surface);
     if (fromBitmap == toBitmap) {
       // Copying within one bitmap: read from a snapshot so overlapping rows are not read after being written.
       const size_t bytes = static_cast<size_t>(DibStride(sourceSurface.width, sourceSurface.bitCount)) *

@@ -87,4 +87,15 @@ uint32_t BrushColorValue(const Surface& destination, uint32_t rgb, uint32_t back
   return rgb == (background & 0xFFFFFF) ? nearBackground : 1 - nearBackground;
 }
 
+void MonochromeValues(const Surface& source, uint32_t background, uint32_t* values) {
+  RGBQUAD entries[256] = {};
+  const int count = 1 << source.bitCount;
+  for (int i = 0; i < count; ++i) {
+    const uint32_t rgb = source.ops->toRgb(source, static_cast<uint32_t>(i));
+    entries[i] = RGBQUAD{static_cast<BYTE>(rgb), static_cast<BYTE>(rgb >> 8), static_cast<BYTE>(rgb >> 16), 0};
+  }
+  const uint32_t nearest = NearestColorIndex(entries, count, background & 0xFFFFFF);
+  for (int i = 0; i < count; ++i) values[i] = static_cast<uint32_t>(i) == nearest ? 1u : 0u;
+}
+
 }  // namespace qp

@@ -41,4 +41,8 @@ bool SameColorTable(const Surface& destination, const Surface& source, int store
 // when it is not. Deeper surfaces take the value their format gives the colour.
 uint32_t BrushColorValue(const Surface& destination, uint32_t rgb, uint32_t background);
 
+// The values an indexed picture's entries take on a monochrome device bitmap: the one entry nearest the background
+// colour (NearestColorIndex: squared distance, the first of equals) becomes 1, every other entry 0.
+void MonochromeValues(const Surface& source, uint32_t background, uint32_t* values);
+
 }  // namespace qp

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "dib/byte_cursor.h"
+
 namespace qp {
 namespace {
 
@@ -27,27 +29,13 @@ constexpr int kLevels = 3;  // type, name, language
 // more than any real module, and small enough that a hostile tree of shared directories is walked quickly.
 constexpr uint32_t kEntryBudget = 1u << 20;
 
-// A bounded little-endian read: false when [offset, offset + width) is not inside [0, size).
-bool ReadU16(const uint8_t* bytes, uint64_t size, uint64_t offset, uint16_t* out) {
-  if (offset > size || size - offset < 2) return false;
-  *out = static_cast<uint16_t>(bytes[offset] | (bytes[offset + 1] << 8));
-  return true;
-}
-
-bool ReadU32(const uint8_t* bytes, uint64_t size, uint64_t offset, uint32_t* out) {
-  if (offset > size || size - offset < 4) return false;
-  *out = static_cast<uint32_t>(bytes[offset]) | (static_cast<uint32_t>(bytes[offset + 1]) << 8) |
-         (static_cast<uint32_t>(bytes[offset + 2]) << 16) | (static_cast<uint32_t>(bytes[offset + 3]) << 24);
-  return true;
-}
-
 // Reads from the resource directory: offsets relative to its root, bounded by the end of its section.
 bool ResourceU16(const PeImage& image, uint64_t relative, uint16_t* out) {
-  return ReadU16(image.bytes, image.resourceEnd, image.resourceOffset + relative, out);
+  return ReadLe16At(image.bytes, image.resourceEnd, image.resourceOffset + relative, out);
 }
 
 bool ResourceU32(const PeImage& image, uint64_t relative, uint32_t* out) {
-  return ReadU32(image.bytes, image.resourceEnd, image.resourceOffset + relative, out);
+  return ReadLe32At(image.bytes, image.resourceEnd, image.resourceOffset + relative, out);
 }
 
 bool ResourceRangeFits(const PeImage& image, uint64_t relative, uint64_t length) {
@@ -165,8 +153,9 @@ bool ReadSections(const uint8_t* bytes, uint64_t size, uint64_t table, uint32_t 
   for (uint32_t i = 0; i < count; ++i) {
     uint64_t header = table + uint64_t{i} * kSectionHeaderSize;
     PeSection section{};
-    if (!ReadU32(bytes, size, header + 12, &section.virtualAddress) ||
-        !ReadU32(bytes, size, header + 16, &section.rawSize) || !ReadU32(bytes, size, header + 20, &section.rawOffset))
+    if (!ReadLe32At(bytes, size, header + 12, &section.virtualAddress) ||
+        !ReadLe32At(bytes, size, header + 16, &section.rawSize) ||
+        !ReadLe32At(bytes, size, header + 20, &section.rawOffset))
       return false;
     if (section.rawSize == 0) section.rawOffset = 0;  // uninitialised data: nothing of it is in the file
     if (uint64_t{section.rawOffset} + section.rawSize > size) return false;
@@ -212,7 +201,7 @@ bool PeOpen(const uint8_t* bytes, size_t size, PeImage* image) {
   image->size = size;
 
   uint32_t peOffset = 0;
-  if (!ReadU32(bytes, size, kDosNewHeaderOffset, &peOffset)) return false;
+  if (!ReadLe32At(bytes, size, kDosNewHeaderOffset, &peOffset)) return false;
   uint64_t pe = peOffset;
   if (pe > size || size - pe < 4 + kFileHeaderSize || std::memcmp(bytes + pe, "PE\0\0", 4) != 0) return false;
 
@@ -220,8 +209,8 @@ bool PeOpen(const uint8_t* bytes, size_t size, PeImage* image) {
   uint16_t optionalSize = 0;
   uint16_t magic = 0;
   uint64_t optional = pe + 4 + kFileHeaderSize;
-  if (!ReadU16(bytes, size, pe + 4 + 2, &sectionCount) || !ReadU16(bytes, size, pe + 4 + 16, &optionalSize) ||
-      optionalSize < 2 || !ReadU16(bytes, size, optional, &magic))
+  if (!ReadLe16At(bytes, size, pe + 4 + 2, &sectionCount) || !ReadLe16At(bytes, size, pe + 4 + 16, &optionalSize) ||
+      optionalSize < 2 || !ReadLe16At(bytes, size, optional, &magic))
     return false;
   if (magic != kMagicPe32 && magic != kMagicPe32Plus) return false;
   image->isPe32Plus = magic == kMagicPe32Plus;
@@ -231,7 +220,7 @@ bool PeOpen(const uint8_t* bytes, size_t size, PeImage* image) {
   uint32_t countField = image->isPe32Plus ? 108 : 92;
   uint32_t directories = countField + 4;
   uint32_t directoryCount = 0;
-  if (optionalSize < directories || !ReadU32(bytes, size, optional + countField, &directoryCount)) return false;
+  if (optionalSize < directories || !ReadLe32At(bytes, size, optional + countField, &directoryCount)) return false;
   if (uint64_t{directoryCount} * 8 > uint64_t{optionalSize} - directories) return false;
 
   if (!ReadSections(bytes, size, optional + optionalSize, sectionCount, image)) return false;
@@ -239,7 +228,7 @@ bool PeOpen(const uint8_t* bytes, size_t size, PeImage* image) {
   // The directory's declared size is not trusted: linkers disagree on what it covers.
   uint32_t resourceRva = 0;
   if (directoryCount > kResourceDirectoryIndex &&
-      !ReadU32(bytes, size, optional + directories + kResourceDirectoryIndex * 8, &resourceRva))
+      !ReadLe32At(bytes, size, optional + directories + kResourceDirectoryIndex * 8, &resourceRva))
     return false;
   if (resourceRva == 0) return true;  // no resources: a sound file in which nothing is found
 

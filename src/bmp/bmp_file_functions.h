@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "dib/gdi_surface.h"
+#include "qorvel32.h"
 
 // An open file of either family: a kernel HANDLE or a 16-bit-compatible HFILE, carried as an integer.
 using BmpFile = intptr_t;

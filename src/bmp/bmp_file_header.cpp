@@ -1,11 +1,17 @@
-// Little-endian field reads for BMP headers.
+// The fields of the BMP lead that the library reads, through the bounded byte cursor.
 #include "bmp/bmp_file_header.h"
 
-uint16_t ReadLe16(const uint8_t* bytes) { return static_cast<uint16_t>(bytes[0] | bytes[1] << 8); }
+#include "dib/byte_cursor.h"
 
-uint32_t ReadLe32(const uint8_t* bytes) {
-  return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-         static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+bool HasBmpSignature(const uint8_t* fileHeader) {
+  uint16_t signature = 0;
+  return ReadLe16At(fileHeader, kBmpFileHeaderBytes, 0, &signature) && signature == kBmpSignature;
 }
 
-bool HasBmpSignature(const uint8_t* fileHeader) { return ReadLe16(fileHeader) == kBmpSignature; }
+void ReadBmpSize(const uint8_t* lead, int* width, int* height) {
+  uint32_t storedWidth = 0, storedHeight = 0;
+  ReadLe32At(lead, kBmpLeadBytes, kBmpWidthOffset, &storedWidth);
+  ReadLe32At(lead, kBmpLeadBytes, kBmpHeightOffset, &storedHeight);
+  *width = static_cast<int32_t>(storedWidth);
+  *height = static_cast<int32_t>(storedHeight);
+}

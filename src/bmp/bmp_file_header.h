@@ -15,9 +15,8 @@ constexpr uint32_t kBmpSizeOffset = 2;     // bfSize
 constexpr uint32_t kBmpWidthOffset = 18;   // biWidth
 constexpr uint32_t kBmpHeightOffset = 22;  // biHeight
 
-// Little-endian fields read wherever they lie, with no alignment asked of the bytes.
-uint16_t ReadLe16(const uint8_t* bytes);
-uint32_t ReadLe32(const uint8_t* bytes);
-
-// Whether the file header starts with "BM".
+// Whether the 14-byte file header starts with "BM".
 bool HasBmpSignature(const uint8_t* fileHeader);
+
+// The width and height as stored (a top-down picture has a negative height), from the first kBmpLeadBytes.
+void ReadBmpSize(const uint8_t* lead, int* width, int* height);

@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "bmp/bmp_file_header.h"
-#include "dib/gdi_surface.h"
+#include "qorvel32.h"
 
 namespace {
 
@@ -23,7 +23,6 @@ extern "C" int WINAPI QBMP_GetFileInfo(LPCSTR path, int* widthOut, int* heightOu
   std::fclose(stream);
   if (!read) return 0;
   // As stored: a top-down file reports a negative height.
-  *widthOut = static_cast<int32_t>(ReadLe32(lead + kBmpWidthOffset));
-  *heightOut = static_cast<int32_t>(ReadLe32(lead + kBmpHeightOffset));
+  ReadBmpSize(lead, widthOut, heightOut);
   return 1;
 }

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "dib/byte_cursor.h"
 #include "dib/packed_dib.h"
 
 bool OpenBmpFile(const BmpFileFunctions& files, LPCSTR path, BmpFileLead* lead) {
@@ -17,7 +18,8 @@ bool OpenBmpFile(const BmpFileFunctions& files, LPCSTR path, BmpFileLead* lead) 
 BITMAPINFOHEADER LeadDibHeader(const BmpFileLead& lead) { return ReadDibHeader(lead.bytes + kBmpFileHeaderBytes); }
 
 bool ReadBmpFileBlock(const BmpFileFunctions& files, const BmpFileLead& lead, BmpFileBlock* block) {
-  const uint32_t fileSize = ReadLe32(lead.bytes + kBmpSizeOffset);
+  uint32_t fileSize = 0;
+  if (!ReadLe32At(lead.bytes, sizeof lead.bytes, kBmpSizeOffset, &fileSize)) return false;
   // Below 58 bytes the block could not hold the 44 bytes already read.
   if (fileSize < kBmpLeadBytes) return false;
   const uint32_t blockSize = fileSize - kBmpFileHeaderBytes;
@@ -42,7 +44,7 @@ bool ReadBmpFileBlock(const BmpFileFunctions& files, const BmpFileLead& lead, Bm
   if (arrivedEnd < describedEnd) std::memset(dib + arrivedEnd, 0, static_cast<size_t>(describedEnd - arrivedEnd));
   std::memcpy(dib, lead.bytes + kBmpFileHeaderBytes, kBmpInfoReadBytes);
 
-  *block = BmpFileBlock{memory, dib, blockSize};
+  *block = BmpFileBlock{memory, dib};
   return true;
 }
 

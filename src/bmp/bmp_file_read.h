@@ -6,7 +6,7 @@
 
 #include "bmp/bmp_file_functions.h"
 #include "bmp/bmp_file_header.h"
-#include "dib/gdi_surface.h"
+#include "qorvel32.h"
 
 // The first 58 bytes of an open BMP file: the file header and the 44 bytes behind it.
 struct BmpFileLead {
@@ -18,7 +18,6 @@ struct BmpFileLead {
 struct BmpFileBlock {
   HGLOBAL memory;
   uint8_t* dib;
-  uint32_t size;  // bfSize - 14
 };
 
 // Opens the file and reads its first 58 bytes in the two tested reads; refuses a file that does not start with

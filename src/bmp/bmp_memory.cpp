@@ -21,7 +21,6 @@ extern "C" int WINAPI QBMP_GetMemFileInfo(const void* image, int* widthOut, int*
   if (image == nullptr || widthOut == nullptr || heightOut == nullptr) return 0;
   const auto* bytes = static_cast<const uint8_t*>(image);
   if (!HasBmpSignature(bytes)) return 0;
-  *widthOut = static_cast<int32_t>(ReadLe32(bytes + kBmpWidthOffset));
-  *heightOut = static_cast<int32_t>(ReadLe32(bytes + kBmpHeightOffset));
+  ReadBmpSize(bytes, widthOut, heightOut);
   return 1;
 }

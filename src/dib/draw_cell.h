@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "dib/cell_grid.h"
-#include "dib/gdi_surface.h"
+#include "qorvel32.h"
 
 // Draws the cell that the grid selects with the given raster operation; false, with nothing drawn, when the grid
 // has no cells (columns or rows of 0). The result of StretchDIBits is not examined.

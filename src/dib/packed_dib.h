@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "dib/gdi_surface.h"
+#include "qorvel32.h"
 
 // Number of colour-table entries: biClrUsed, else 2^biBitCount up to 8 bits per pixel, else none.
 uint32_t DibColorCount(const BITMAPINFOHEADER& header);

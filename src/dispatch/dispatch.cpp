@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "dib/gdi_surface.h"
+#include "qorvel32.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The module's attach routine. The only thing the library keeps from call to call that needs giving back is
 // the GIF road's block, freed when the module is unloaded.
-#include "dib/gdi_surface.h"
 #include "gif/gif_dib.h"
+#include "qorvel32.h"
 
 #if defined(_WIN32)
 extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID reserved) {

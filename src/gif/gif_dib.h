@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "gif/gif_stream.h"
+
 // Bytes in a 24-bit DIB row of width pixels: 3 x width rounded up to a multiple of 4.
 int GifDibStride(int width);
 
@@ -27,6 +29,9 @@ uint8_t* LoadGifDib(const char* path);
 // next call or ReleaseGifDrawBlock; null when the file cannot be decoded or the storage cannot be had
 // (LastGifImage is then left as it was). The caller holds GifRoadLock.
 const uint8_t* DecodeGifDibRows(const char* path);
+
+// The same from a stream, refusing rasters larger than rasterLimit bytes as DecodeGifStream does.
+const uint8_t* DecodeGifDibRowsFrom(GifStream* stream, uint64_t rasterLimit);
 
 // Gives the block back when it is larger than is worth keeping between drawings; after a drawing, under the lock.
 void TrimGifDrawBlock();

@@ -87,14 +87,18 @@ const uint8_t* FillDibRows(GifStream* stream, const GifImageStart& image) {
 
 }  // namespace
 
+const uint8_t* DecodeGifDibRowsFrom(GifStream* stream, uint64_t rasterLimit) {
+  GifImageStart image;
+  return ReadGifImageStart(stream, &image, rasterLimit) ? FillDibRows(stream, image) : nullptr;
+}
+
 const uint8_t* DecodeGifDibRows(const char* path) {
   if (!path) return nullptr;
   FILE* file = fopen(path, "rb");
   if (!file) return nullptr;
   GifStream stream;
   OpenGifFileStream(&stream, file);
-  GifImageStart image;
-  const uint8_t* rows = ReadGifImageStart(&stream, &image, kGifRasterLimit) ? FillDibRows(&stream, image) : nullptr;
+  const uint8_t* rows = DecodeGifDibRowsFrom(&stream, kGifRasterLimit);
   fclose(file);
   return rows;
 }

@@ -5,10 +5,11 @@
 #include <mutex>
 #include <system_error>
 
-#include "dib/gdi_surface.h"
+#include "dib/byte_cursor.h"
 #include "gif/gif_dib.h"
 #include "gif/gif_reader.h"
 #include "gif/gif_state.h"
+#include "qorvel32.h"
 
 namespace {
 
@@ -58,7 +59,10 @@ extern "C" int WINAPI QGIF_GetFileInfo(LPCSTR path, int* widthOut, int* heightOu
   fclose(file);
   // Only GIF files are measured: the logical screen's width and height follow the 6-byte header.
   if (!read || !IsGifHeader(start)) return 0;
-  *widthOut = start[6] | start[7] << 8;
-  *heightOut = start[8] | start[9] << 8;
+  uint16_t width = 0, height = 0;
+  ReadLe16At(start, sizeof start, 6, &width);
+  ReadLe16At(start, sizeof start, 8, &height);
+  *widthOut = width;
+  *heightOut = height;
   return 1;
 }

@@ -4,12 +4,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "dib/byte_cursor.h"
 #include "gif/lzw.h"
 #include "gif/lzw_bulk.h"
 
 namespace {
-
-inline int ReadLittle16(const uint8_t* bytes) { return bytes[0] | bytes[1] << 8; }
 
 // The row that the k-th decoded row of an interlaced image belongs to is found the other way round: the
 // decoding position of each raster row, pass by pass (rows 0, 8, ...; 4, 12, ...; 2, 6, ...; 1, 3, ...).
@@ -117,11 +116,17 @@ bool ReadGifImageStart(GifStream* stream, GifImageStart* image, uint64_t rasterL
     }
   }
 
+  // The image descriptor: left, top, width, height, then the packed fields.
   uint8_t descriptor[9];
   if (!GifRead(stream, descriptor, sizeof descriptor)) return false;
-  image->width = ReadLittle16(descriptor + 4);
-  image->height = ReadLittle16(descriptor + 6);
-  const uint8_t packed = descriptor[8];
+  ByteCursor fields = CursorOver(descriptor, sizeof descriptor);
+  uint16_t width = 0, height = 0;
+  uint8_t packed = 0;
+  if (!CursorSkip(&fields, 4) || !ReadLe16(&fields, &width) || !ReadLe16(&fields, &height) ||
+      !ReadU8(&fields, &packed))
+    return false;
+  image->width = width;
+  image->height = height;
   image->interlaced = (packed & 0x40) != 0;
   if (image->width == 0 || image->height == 0) return false;
   if (3 * uint64_t(image->width) * uint64_t(image->height) > rasterLimit ||

@@ -1,7 +1,7 @@
 // Finding, loading and locking an RT_BITMAP resource of a module: the lookup every resource export starts with.
 #pragma once
 
-#include "dib/gdi_surface.h"
+#include "qorvel32.h"
 
 struct BitmapResource {
   HGLOBAL handle;                // released with FreeResource as the export's last step

@@ -2,8 +2,6 @@
 // picture each must show, worked out from its recipe rather than from any decoder.
 #include "bmp/bmp_builder.h"
 
-#include <filesystem>
-#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -308,17 +306,4 @@ std::vector<BmpPicture> BmpCorpus() {
   corpus.push_back(Bitfields("Bitfields32", 32, 5, 2, {0x000000FF, 0x0000FF00, 0x00FF0000},
                              [](int x, int s) { return static_cast<uint32_t>((x * 50 + s) | (s * 90) << 8 | (x * 30 + 5) << 16); }));
   return corpus;
-}
-
-std::string WriteTestFile(const std::string& name, const std::vector<uint8_t>& bytes) {
-  // One folder per test, since CTest runs the tests of this program side by side.
-  std::string folder = "bmp-work/";
-  if (const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info()) {
-    for (char c : std::string(test->test_suite_name()) + "." + test->name()) folder += c == '/' ? '_' : c;
-  }
-  std::filesystem::create_directories(folder);
-  const std::string path = folder + "/" + name;
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  return path;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "qorvel32.h"
+#include "support/files.h"
 
 // In a picture's `shown` pixels: the picture does not paint here, the canvas keeps what it had.
 constexpr COLORREF kUntouched = 0xFF000000u;
@@ -75,5 +76,3 @@ BmpPicture MakeRgbPicture(const char* name, int bits, int width, int height);
 // The corpus: every depth and encoding the exports hand to GDI, each picture small and with a recipe.
 std::vector<BmpPicture> BmpCorpus();
 
-// Writes bytes to a file in a folder of the running test under the working folder; returns its relative path.
-std::string WriteTestFile(const std::string& name, const std::vector<uint8_t>& bytes);

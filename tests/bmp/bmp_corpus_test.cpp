@@ -31,7 +31,8 @@ TEST_P(BmpCorpusTest, FileAndImageReportTheStoredSize) {
                                            picture.bytes[21] << 24);
   const int storedHeight = static_cast<int>(picture.bytes[22] | picture.bytes[23] << 8 | picture.bytes[24] << 16 |
                                             static_cast<uint32_t>(picture.bytes[25]) << 24);
-  const std::string path = WriteTestFile(picture.name + ".bmp", picture.bytes);
+  const TempFile file(picture.name + ".bmp", picture.bytes);
+  const std::string path = file.path();
   int width = -7, height = -7;
   EXPECT_EQ(QBMP_GetFileInfo(path.c_str(), &width, &height), 1);
   EXPECT_EQ(width, storedWidth);

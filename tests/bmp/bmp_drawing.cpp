@@ -17,7 +17,8 @@ int DrawBmp(BmpRoute route, HDC hdc, const std::vector<uint8_t>& bytes, const st
   if (route == BmpRoute::kDrawMemFile) {
     return QBMP_DrawMemFile(hdc, bytes.data(), x, y, grid.columns, grid.column, grid.rows, grid.row);
   }
-  const std::string path = WriteTestFile(fileName, bytes);
+  const TempFile file(fileName, bytes);
+  const std::string path = file.path();
   const auto draw = route == BmpRoute::kDrawFile ? QBMP_DrawFile : QBMP_DrawFile32;
   return draw(hdc, path.c_str(), x, y, grid.columns, grid.column, grid.rows, grid.row);
 }

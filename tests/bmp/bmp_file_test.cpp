@@ -121,7 +121,8 @@ const RefusedFile kRefusedFiles[] = {
 class RefusedFileTest : public ::testing::TestWithParam<RefusedFile> {};
 
 TEST_P(RefusedFileTest, DrawingExportsRefuseAndReleaseEverything) {
-  const std::string path = WriteTestFile(std::string("refused-") + GetParam().name + ".bmp", GetParam().bytes());
+  const TempFile file(std::string("refused-") + GetParam().name + ".bmp", GetParam().bytes());
+  const std::string path = file.path();
   const LiveCounts before = TakeLiveCounts();
   for (auto draw : {QBMP_DrawFile, QBMP_DrawFile32}) {
     Canvas canvas(8, 8, kBackground);
@@ -162,7 +163,8 @@ TEST(BmpFileTest, FiftyEightByteFileIsMeasuredAndDrawn) {
   file.rows = {0x30, 0x20, 0x10, 0x00};  // blue, green, red, padding
   const std::vector<uint8_t> bytes = file.Build();
   ASSERT_EQ(bytes.size(), 58u);
-  const std::string path = WriteTestFile("one-pixel.bmp", bytes);
+  const TempFile saved("one-pixel.bmp", bytes);
+  const std::string path = saved.path();
   int width = kKept, height = kKept;
   EXPECT_EQ(QBMP_GetFileInfo(path.c_str(), &width, &height), 1);
   EXPECT_EQ(width, 1);
@@ -179,7 +181,8 @@ TEST(BmpFileTest, ExtensionDoesNotMatter) {
   const BmpPicture picture = Small8();
   for (const char* name : {"small8.gif", "small8", "small8.txt", "small8.BMP"}) {
     SCOPED_TRACE(name);
-    const std::string path = WriteTestFile(name, picture.bytes);
+    const TempFile file(name, picture.bytes);
+    const std::string path = file.path();
     int width = kKept, height = kKept;
     EXPECT_EQ(QBMP_GetFileInfo(path.c_str(), &width, &height), 1);
     EXPECT_EQ(width, 4);

@@ -41,8 +41,9 @@ TEST_P(TruncationTest, EveryPrefixDrawsAsItsZeroFilledImage) {
       ASSERT_EQ(DrawBmp(route, canvas.dc(), prefix, "prefix.bmp", 1, 1), expected) << RouteName(route);
       ExpectSameCanvas(reference, canvas, RouteName(route));
     }
+    const TempFile file("prefix.bmp", prefix);
     int width = 0, height = 0;
-    EXPECT_EQ(QBMP_GetFileInfo(WriteTestFile("prefix.bmp", prefix).c_str(), &width, &height), expected);
+    EXPECT_EQ(QBMP_GetFileInfo(file.path(), &width, &height), expected);
   }
   ExpectSameLiveCounts(before);
 }
@@ -74,7 +75,8 @@ class FaultTest : public ::testing::TestWithParam<FaultCase> {
 // nothing left acquired, and the others draw as usual.
 TEST_P(FaultTest, NthAcquisitionFailsCleanly) {
   const BmpPicture picture = MakeRgbPicture("fault", 24, 3, 2);
-  const std::string path = WriteTestFile("fault.bmp", picture.bytes);
+  const TempFile file("fault.bmp", picture.bytes);
+  const std::string path = file.path();
   for (auto draw : {QBMP_DrawFile, QBMP_DrawFile32}) {
     for (int n = 1; n <= 3; ++n) {
       SCOPED_TRACE("acquisition " + std::to_string(n) + (draw == QBMP_DrawFile ? " QBMP_DrawFile" : " QBMP_DrawFile32"));

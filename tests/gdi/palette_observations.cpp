@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
 #include "qorvel32.h"
 
@@ -461,11 +462,76 @@ void ObserveDeviceBitmaps(std::vector<PaletteObservation>& out) {
   DeleteObject(palette);
 }
 
+// A monochrome device bitmap as the target: a memory DC's compatible bitmap, read back through a 32-bit section
+// (black and white).
+void ObserveMonochromeBitmap(std::vector<PaletteObservation>& out) {
+  const TableCase c{"mono", 1, 2, {Quad(0x000000), Quad(0xFFFFFF)}};
+  const std::vector<uint32_t> colors = ColorsFor(c);
+  const int n = static_cast<int>(colors.size());
+  const Info info32 = MakeInfo(n, -1, 32, {}, 0);
+  auto observe = [&](const char* road, const std::function<void(HDC)>& draw) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, n, 1);
+    HGDIOBJ previous = SelectObject(dc, bitmap);
+    draw(dc);
+    SelectObject(dc, previous);
+    std::string shown = DescribeBitmap(bitmap, n);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    // Only the pixels: "000000" or "ffffff" each, as 0 and 1.
+    const size_t at = shown.find(" shows");
+    std::string bits;
+    for (size_t i = at == std::string::npos ? shown.size() : at + 6; i + 7 <= shown.size(); i += 7)
+      bits += shown.compare(i + 1, 6, "000000") == 0 ? '0' : shown.compare(i + 1, 6, "ffffff") == 0 ? '1' : '?';
+    out.push_back({std::string("mono device bitmap ") + road, bits});
+  };
+  observe("StretchDIBits 32", [&](HDC dc) {
+    StretchDIBits(dc, 0, 0, n, 1, 0, 0, n, 1, colors.data(), reinterpret_cast<const BITMAPINFO*>(&info32),
+                  DIB_RGB_COLORS, SRCCOPY);
+  });
+  observe("BitBlt 32", [&](HDC dc) {
+    SourceSection source(info32, colors.data(), colors.size() * 4);
+    BitBlt(dc, 0, 0, n, 1, source.dc(), 0, 0, SRCCOPY);
+  });
+  observe("SetPixel", [&](HDC dc) {
+    for (int x = 0; x < n; ++x) SetPixel(dc, x, 0, Ref(colors[x]));
+  });
+  std::vector<RGBQUAD> table;
+  for (int i = 0; i < 256; ++i) table.push_back(Quad(colors[static_cast<size_t>(i)]));
+  std::vector<uint8_t> pixels(256);
+  for (int x = 0; x < 256; ++x) pixels[static_cast<size_t>(x)] = static_cast<uint8_t>(x);
+  const Info info8 = MakeInfo(256, -1, 8, table, 256);
+  // 1-bit pictures of two colours: pairs either side of each other from the background, and equally near.
+  const uint32_t pairs[][2] = {{0xFF0000, 0xFFFFFF}, {0xFFFFFF, 0x000000}, {0x808080, 0x7F7F7F},
+                               {0xFFFFFF, 0xFFFFFF}, {0x000000, 0x000000}, {0x0000FF, 0xFF0000},
+                               {0xC0C0C0, 0xE0E0E0}, {0x00FF00, 0xFF00FF}, {0xFF0000, 0x555555}};
+  for (const auto& pair : pairs) {
+    const Info info1 = MakeInfo(2, -1, 1, {Quad(pair[0]), Quad(pair[1])}, 2);
+    const uint8_t bits[4] = {0x40, 0, 0, 0};
+    char name[64];
+    std::snprintf(name, sizeof name, "StretchDIBits 1 %06x %06x", pair[0], pair[1]);
+    observe(name, [&](HDC dc) {
+      StretchDIBits(dc, 0, 0, 2, 1, 0, 0, 2, 1, bits, reinterpret_cast<const BITMAPINFO*>(&info1), DIB_RGB_COLORS,
+                    SRCCOPY);
+    });
+    std::snprintf(name, sizeof name, "BitBlt 1 %06x %06x", pair[0], pair[1]);
+    observe(name, [&](HDC dc) {
+      SourceSection source(info1, bits, sizeof bits);
+      BitBlt(dc, 0, 0, 2, 1, source.dc(), 0, 0, SRCCOPY);
+    });
+  }
+  observe("StretchDIBits indexed 8", [&](HDC dc) {
+    StretchDIBits(dc, 0, 0, 256, 1, 0, 0, 256, 1, pixels.data(), reinterpret_cast<const BITMAPINFO*>(&info8),
+                  DIB_RGB_COLORS, SRCCOPY);
+  });
+}
+
 }  // namespace
 
 std::vector<PaletteObservation> ObservePaletteDrawing() {
   std::vector<PaletteObservation> out;
   ObserveColorMatching(out);
   ObserveDeviceBitmaps(out);
+  ObserveMonochromeBitmap(out);
   return out;
 }

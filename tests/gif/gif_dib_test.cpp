@@ -11,6 +11,7 @@
 #include "gif/gif_reader.h"
 #include "gif/gif_state.h"
 #include "gif_builder.h"
+#include "support/files.h"
 
 namespace {
 
@@ -64,12 +65,8 @@ TEST(LoadGifDib, TwoByTwoBecomesBottomUpBgrRows) {
                          .Image(2, 2, {0, 1, 2, 3}, 2)
                          .Trailer()
                          .bytes;
-  const char* path = "gif_dib_test_2x2.gif";
-  FILE* out = fopen(path, "wb");
-  ASSERT_NE(out, nullptr);
-  fwrite(file.data(), 1, file.size(), out);
-  fclose(out);
-  uint8_t* rows = LoadGifDib(path);
+  const TempFile path("2x2.gif", file);
+  uint8_t* rows = LoadGifDib(path.path());
   ASSERT_NE(rows, nullptr);
   EXPECT_EQ(LastGifImage.width, 2);
   EXPECT_EQ(LastGifImage.height, 2);
@@ -83,7 +80,6 @@ TEST(LoadGifDib, TwoByTwoBecomesBottomUpBgrRows) {
   EXPECT_EQ(LoadGifDib("no such file.gif"), nullptr);
   EXPECT_EQ(LastGifImage.width, 2);
   EXPECT_EQ(LastGifImage.stride, 8);
-  remove(path);
 }
 
 // What a road leaves behind: its DIB rows (pixel bytes only; the pad bytes carry nothing) and the module-wide
@@ -134,21 +130,15 @@ struct SavedState {
 };
 
 // Returns whether the picture was drawn. Each test names its own file: CTest runs the tests side by side.
-bool ExpectSameRoads(const char* path, const Bytes& file) {
-  FILE* out = fopen(path, "wb");
-  if (!out) {
-    ADD_FAILURE() << "cannot write " << path;
-    return false;
-  }
-  if (!file.empty()) fwrite(file.data(), 1, file.size(), out);
-  fclose(out);
+bool ExpectSameRoads(const char* name, const Bytes& bytes) {
+  const TempFile file(name, bytes);
+  const char* path = file.path();
   const SavedState before;
   uint8_t* separate = LoadGifDib(path);
   const RoadResult expected = Snapshot(separate);
   free(separate);
   before.Restore();
   const RoadResult fused = Snapshot(DecodeGifDibRows(path));
-  remove(path);
   EXPECT_EQ(fused.drawn, expected.drawn);
   EXPECT_EQ(fused.image.width, expected.image.width);
   EXPECT_EQ(fused.image.height, expected.image.height);

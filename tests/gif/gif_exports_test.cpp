@@ -11,26 +11,10 @@
 #include "../gif/corpus_files.h"
 #include "../gif/gif_builder.h"
 #include "support/canvas.h"
+#include "support/files.h"
 #include "support/live_counts.h"
 
 namespace {
-
-// Writes bytes to a file of the working directory and removes it at the end of the scope.
-class TempFile {
- public:
-  TempFile(const std::string& name, const Bytes& bytes) : name_(name) {
-    FILE* out = fopen(name.c_str(), "wb");
-    if (out) {
-      fwrite(bytes.data(), 1, bytes.size(), out);
-      fclose(out);
-    }
-  }
-  ~TempFile() { remove(name_.c_str()); }
-  const char* path() const { return name_.c_str(); }
-
- private:
-  std::string name_;
-};
 
 const COLORREF kBackground = RGB(0x12, 0x34, 0x56);
 const Palette kFour = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
@@ -175,7 +159,7 @@ TEST(QGIF_DrawFile, TwoThreadsAtOnceEachDrawTheirOwnPicture) {
   std::mt19937 random(5);
   std::vector<Picture> pictures = {{310, 190, 8, false, {}, {}}, {170, 260, 3, true, {}, {}}};
   std::vector<TempFile> files;
-  files.reserve(pictures.size());  // a copy of a TempFile would remove the file when it goes
+  files.reserve(pictures.size());
   for (size_t p = 0; p < pictures.size(); ++p) {
     Picture& picture = pictures[p];
     picture.palette.resize(size_t(1) << picture.minCodeSize);

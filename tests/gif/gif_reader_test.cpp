@@ -16,6 +16,7 @@
 #include "decoded_gif.h"
 #include "gif_builder.h"
 #include "gif_reference.h"
+#include "support/files.h"
 
 namespace {
 
@@ -72,19 +73,14 @@ TEST(DecodeGifFile, FailureLeavesTheOutValuesAlone) {
 
 TEST(DecodeGifFile, ReadsFromAFile) {
   const Bytes file = SmallGif("87a");
-  const char* path = "gif_reader_test_small.gif";
-  FILE* out = fopen(path, "wb");
-  ASSERT_NE(out, nullptr);
-  fwrite(file.data(), 1, file.size(), out);
-  fclose(out);
+  const TempFile path("small.gif", file);
   int width = 0, height = 0;
-  uint8_t* raster = DecodeGifFile(path, &width, &height);
+  uint8_t* raster = DecodeGifFile(path.path(), &width, &height);
   ASSERT_NE(raster, nullptr);
   EXPECT_EQ(width, 2);
   EXPECT_EQ(height, 2);
   EXPECT_EQ(Bytes(raster, raster + 12), (Bytes{255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255}));
   free(raster);
-  remove(path);
 }
 
 TEST(DecodeGifFile, BlocksBeforeTheImage) {

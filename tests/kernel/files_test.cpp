@@ -34,7 +34,7 @@ TEST(FileOpen, MissingFilesAndFoldersCannotBeOpened) {
 // succeed with nothing.
 TEST(ReadFile, DeliversTheFileInOrderAndShortAtTheEnd) {
   const std::vector<uint8_t> content = Counting(10);
-  ScratchFile file("readfile-order.bin", content);
+  TempFile file("readfile-order.bin", content);
   const LiveCounts before = TakeLiveCounts();
   HANDLE handle = OpenForReading(file.path());
   ASSERT_NE(handle, INVALID_HANDLE_VALUE);
@@ -59,7 +59,7 @@ TEST(ReadFile, DeliversTheFileInOrderAndShortAtTheEnd) {
 }
 
 TEST(ReadFile, EmptyReadsSucceedAndReadsIntoNoBufferFail) {
-  ScratchFile file("readfile-edges.bin", Counting(8));
+  TempFile file("readfile-edges.bin", Counting(8));
   HANDLE handle = OpenForReading(file.path());
   ASSERT_NE(handle, INVALID_HANDLE_VALUE);
   uint8_t buffer[8];
@@ -82,7 +82,7 @@ TEST(ReadFile, EmptyReadsSucceedAndReadsIntoNoBufferFail) {
 // On a handle opened without overlapped input, an OVERLAPPED structure gives the position to read from.
 TEST(ReadFile, OverlappedOffsetChoosesThePosition) {
   const std::vector<uint8_t> content = Counting(32);
-  ScratchFile file("readfile-overlapped.bin", content);
+  TempFile file("readfile-overlapped.bin", content);
   HANDLE handle = OpenForReading(file.path());
   ASSERT_NE(handle, INVALID_HANDLE_VALUE);
   OVERLAPPED at{};
@@ -107,7 +107,7 @@ TEST(ReadFile, InvalidHandleFailsWithNothingRead) {
 // The compatibility functions report counts as their results, HFILE_ERROR as a UINT for _lread.
 TEST(CompatibilityFiles, ReadInOrderShortAtTheEndAndFailIntoNoBuffer) {
   const std::vector<uint8_t> content = Counting(300);
-  ScratchFile file("lread.bin", content);
+  TempFile file("lread.bin", content);
   const LiveCounts before = TakeLiveCounts();
   HFILE handle = _lopen(file.path(), OF_READ);
   ASSERT_NE(handle, HFILE_ERROR);
@@ -128,7 +128,7 @@ TEST(CompatibilityFiles, ReadInOrderShortAtTheEndAndFailIntoNoBuffer) {
 
 // An HFILE is a file handle as a number: the handle functions take it too.
 TEST(CompatibilityFiles, HfileWorksWithTheHandleFunctions) {
-  ScratchFile file("hfile-handle.bin", Counting(6));
+  TempFile file("hfile-handle.bin", Counting(6));
   const LiveCounts before = TakeLiveCounts();
   HFILE handle = _lopen(file.path(), OF_READ);
   ASSERT_NE(handle, HFILE_ERROR);
@@ -143,7 +143,7 @@ TEST(CompatibilityFiles, HfileWorksWithTheHandleFunctions) {
 
 // Programs written for Windows separate folders with backslashes.
 TEST(FileOpen, BackslashSeparatesFolders) {
-  const std::vector<uint8_t> expected = ReadBytes(kFixturePictures[1].bmpPath);
+  const std::vector<uint8_t> expected = ReadWholeFile(kFixturePictures[1].bmpPath);
   ASSERT_FALSE(expected.empty());
   HANDLE handle = OpenForReading("fixtures\\square8.bmp");
   ASSERT_NE(handle, INVALID_HANDLE_VALUE);
@@ -160,7 +160,7 @@ TEST(FileOpen, BackslashSeparatesFolders) {
 }
 
 TEST(FileOpen, EmptyFileReadsNothing) {
-  ScratchFile file("empty.bin", {});
+  TempFile file("empty.bin", {});
   HANDLE handle = OpenForReading(file.path());
   ASSERT_NE(handle, INVALID_HANDLE_VALUE);
   uint8_t buffer[4];

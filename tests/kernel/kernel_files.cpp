@@ -1,28 +1,5 @@
-// Whole-file helpers and the fixture table of the kernel tests, written with the C library only so that they do
-// not lean on the calls under test.
+// The fixture table of the kernel tests.
 #include "kernel_files.h"
-
-#include <cstdio>
-
-std::vector<uint8_t> ReadBytes(const std::string& path) {
-  std::vector<uint8_t> bytes;
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return bytes;
-  uint8_t chunk[4096];
-  size_t got = 0;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
-  std::fclose(file);
-  return bytes;
-}
-
-ScratchFile::ScratchFile(const std::string& name, const std::vector<uint8_t>& bytes) : path_("kernel-" + name) {
-  FILE* file = std::fopen(path_.c_str(), "wb");
-  if (file == nullptr) return;
-  if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), file);
-  std::fclose(file);
-}
-
-ScratchFile::~ScratchFile() { std::remove(path_.c_str()); }
 
 const FixturePicture kFixturePictures[24] = {
     {101, "fixtures/sheet8.bmp"},      {102, "fixtures/square8.bmp"},   {103, "fixtures/quad24.bmp"},

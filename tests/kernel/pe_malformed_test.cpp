@@ -170,7 +170,7 @@ const Damage kDamages[] = {
 class DamagedFixtureTest : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
-    good_ = ReadBytes(GetParam());
+    good_ = ReadWholeFile(GetParam());
     ASSERT_GT(good_.size(), 4096u);
     layout_ = LayoutOf(good_);
     ASSERT_TRUE(FindsBitmap101(good_)) << "the undamaged file is sound";
@@ -241,7 +241,7 @@ TEST_P(DamagedFixtureTest, DamagedFilesGiveNoModule) {
   std::vector<uint8_t> loop = good_;
   PutU32(loop, layout_.root + 20, 0x80000000u);
   for (const auto* bytes : {&half, &loop}) {
-    ScratchFile file(std::string("damaged-") + (layout_.pe32Plus ? "64" : "32") + ".dll", *bytes);
+    TempFile file(std::string("damaged-") + (layout_.pe32Plus ? "64" : "32") + ".dll", *bytes);
     HMODULE module = LoadLibraryExA(file.path(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     EXPECT_EQ(module, nullptr);
     if (module != nullptr) FreeLibrary(module);
@@ -327,7 +327,7 @@ TEST(MalformedPe, KeptInputsGiveTheirExpectedOutcomes) {
   }
   for (const char* dll : kFixtureDlls) {
     SCOPED_TRACE(dll);
-    const std::vector<uint8_t> bytes = ReadBytes(dll);
+    const std::vector<uint8_t> bytes = ReadWholeFile(dll);
     ASSERT_FALSE(bytes.empty());
     EXPECT_TRUE(Opens(bytes));
   }

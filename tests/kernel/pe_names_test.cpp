@@ -32,10 +32,10 @@ class BuiltModuleTest : public ::testing::TestWithParam<bool> {
     for (char& c : name) {
       if (c == '/') c = '-';
     }
-    file_ = std::make_unique<ScratchFile>(name, BuildPe(GetParam(), resources));
+    file_ = std::make_unique<TempFile>(name, BuildPe(GetParam(), resources));
     return LoadLibraryExA(file_->path(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
   }
-  std::unique_ptr<ScratchFile> file_;
+  std::unique_ptr<TempFile> file_;
 };
 
 TEST_P(BuiltModuleTest, NamesMatchWithoutRegardToCaseAndNotByPrefix) {

@@ -22,7 +22,7 @@ TEST_P(FixtureDllTest, EveryBitmapHoldsItsFileAfterTheFileHeader) {
   ASSERT_NE(module, nullptr);
   for (const FixturePicture& picture : kFixturePictures) {
     SCOPED_TRACE(picture.bmpPath);
-    const std::vector<uint8_t> file = ReadBytes(picture.bmpPath);
+    const std::vector<uint8_t> file = ReadWholeFile(picture.bmpPath);
     ASSERT_GT(file.size(), 14u);
     HRSRC found = FindResourceA(module, MAKEINTRESOURCE(picture.id), RT_BITMAP);
     ASSERT_NE(found, nullptr);
@@ -72,7 +72,7 @@ TEST_P(FixtureDllTest, IntegerNameZeroFindsTheResourceNumberedZero) {
   HRSRC byText = FindResourceA(module, "#0", RT_BITMAP);
   ASSERT_NE(byNumber, nullptr);
   EXPECT_EQ(byText, byNumber);
-  EXPECT_EQ(SizeofResource(module, byNumber), ReadBytes("fixtures/zero24.bmp").size() - 14);
+  EXPECT_EQ(SizeofResource(module, byNumber), ReadWholeFile("fixtures/zero24.bmp").size() - 14);
   EXPECT_TRUE(FreeLibrary(module));
 }
 
@@ -146,8 +146,8 @@ INSTANTIATE_TEST_SUITE_P(Formats, FixtureDllTest, ::testing::ValuesIn(kFixtureDl
 
 TEST(LoadLibraryAsDataFile, FilesThatAreNoModulesAreRefused) {
   const LiveCounts before = TakeLiveCounts();
-  ScratchFile empty("empty.dll", {});
-  ScratchFile dosOnly("dos-only.dll", std::vector<uint8_t>{'M', 'Z', 0, 0});
+  TempFile empty("empty.dll", {});
+  TempFile dosOnly("dos-only.dll", std::vector<uint8_t>{'M', 'Z', 0, 0});
   struct Case {
     const char* what;
     const char* path;
@@ -174,7 +174,7 @@ TEST(LoadLibrary, PlainLoadOfResourceOnlyModuleFindsItsResources) {
   ASSERT_NE(module, nullptr);
   HRSRC found = FindResourceA(module, MAKEINTRESOURCE(112), RT_BITMAP);
   ASSERT_NE(found, nullptr);
-  EXPECT_EQ(SizeofResource(module, found), ReadBytes(kFixturePictures[11].bmpPath).size() - 14);
+  EXPECT_EQ(SizeofResource(module, found), ReadWholeFile(kFixturePictures[11].bmpPath).size() - 14);
   EXPECT_TRUE(FreeLibrary(module));
 }
 

@@ -1,13 +1,12 @@
 // One picture, three roads: a bitmap resource, its BMP file and the same file held in memory draw the same cells
 // pixel for pixel, and refuse the same malformed pictures.
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "resource/expected_cell.h"
 #include "resource/resource_fixture.h"
 #include "support/canvas.h"
+#include "support/files.h"
 
 namespace {
 
@@ -27,11 +26,6 @@ struct Grid {
 };
 
 const Grid kGrids[] = {{1, 0, 1, 0}, {2, 1, 2, 0}, {3, 2, 3, 2}, {4, 0, 1, 0}, {2, 3, 1, 0}, {1, 0, 2, -1}};
-
-std::vector<uint8_t> ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 TEST_P(ResourceTest, ResourceFileAndMemoryImageDrawTheSameCells) {
   for (const Picture& picture : kPictures) {

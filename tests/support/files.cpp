@@ -1,5 +1,7 @@
 #include "support/files.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 
 std::vector<uint8_t> ReadWholeFile(const std::string& path) {
@@ -13,11 +15,26 @@ std::vector<uint8_t> ReadWholeFile(const std::string& path) {
   return bytes;
 }
 
-TempFile::TempFile(const std::string& name, const std::vector<uint8_t>& bytes) : path_(name) {
+namespace {
+
+// CTest runs the tests of one program side by side in one working directory: each test's files carry its name.
+std::string NameOfTheRunningTest() {
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  if (test == nullptr) return "";
+  std::string name;
+  for (char c : std::string(test->test_suite_name()) + "." + test->name()) name += c == '/' ? '_' : c;
+  return name + "-";
+}
+
+}  // namespace
+
+TempFile::TempFile(const std::string& name, const std::vector<uint8_t>& bytes) : path_(NameOfTheRunningTest() + name) {
   FILE* file = std::fopen(path_.c_str(), "wb");
   if (file == nullptr) return;
   if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), file);
   std::fclose(file);
 }
 
-TempFile::~TempFile() { std::remove(path_.c_str()); }
+TempFile::~TempFile() {
+  if (!path_.empty()) std::remove(path_.c_str());
+}
