@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "palette.h"
+#include "wide_math.h"
 
 namespace qp {
 
@@ -155,7 +156,8 @@ void Blit(const Surface& dst, const BlitCoords& d, const BlitSource& source, con
   SourceConverter converter(dst, *src, source.storedBitCount, options);
   const bool unscaled = d.width == s.width && d.height == s.height;
   if (unscaled) {
-    const int offsetX = s.x - d.x, offsetY = s.y - d.y;
+    // Both rectangles may lie far out; their offset, the one between two visible pixels, is small.
+    const int offsetX = static_cast<int>(s.x - d.x), offsetY = static_cast<int>(s.y - d.y);
     FastRows32 fast;
     const bool fast32 = dst.bitCount == 32 && dst.standard32 && rop.isSourceCopy && !options.monoDestination &&
                         (src->bitCount != 32 || converter.rawCopy()) &&
@@ -179,8 +181,14 @@ void Blit(const Surface& dst, const BlitCoords& d, const BlitSource& source, con
   // Scaled or mirrored. Each destination pixel takes a group of source pixels along each axis: one pixel when
   // enlarging (GDI's rounding: the source offset is ((2k + 1) * S - 1) / 2D), several when shrinking, combined
   // with AND as GDI's default stretch mode (BLACKONWHITE) does. A mirrored axis counts its groups from the far end.
-  const RECT db = BoundingRect(d.x, d.y, d.width, d.height);
-  const RECT sb = BoundingRect(s.x, s.y, s.width, s.height);
+  struct Box {
+    int64_t left, top, right, bottom;
+  };
+  auto box = [](const BlitCoords& c) {
+    const int64_t left = SpanLow(c.x, c.width), top = SpanLow(c.y, c.height);
+    return Box{left, top, left + (c.width < 0 ? -c.width : c.width), top + (c.height < 0 ? -c.height : c.height)};
+  };
+  const Box db = box(d), sb = box(s);
   struct Axis {
     int64_t destLength, sourceLength, sourceStart;
     bool mirrored;
@@ -190,13 +198,14 @@ void Blit(const Surface& dst, const BlitCoords& d, const BlitSource& source, con
       int64_t begin, end;
       if (destLength >= sourceLength) {
         const int64_t j = mirrored ? destLength - 1 - k : k;
-        begin = ((2 * j + 1) * sourceLength - 1) / (2 * destLength);
+        begin = MulAddDiv(2 * j + 1, sourceLength, -1, 2 * destLength);
         end = begin + 1;
       } else {
-        auto start = [this](int64_t g) {
-          const int64_t numerator = 2 * sourceLength * g + 1 - destLength;
-          const int64_t start = numerator <= 0 ? 0 : (numerator + 2 * destLength - 1) / (2 * destLength);
-          return start;
+        // Group g starts at ceil((2 S g + 1 - D) / 2D), or 0 when that is not positive: only for g = 0, as
+        // S > D here.
+        auto start = [this](int64_t g) -> int64_t {
+          if (g <= 0) return 0;
+          return MulAddDiv(2 * sourceLength, g, destLength, 2 * destLength);
         };
         begin = start(k);
         end = std::min<int64_t>(start(k + 1), sourceLength);
@@ -234,7 +243,9 @@ void Blit(const Surface& dst, const BlitCoords& d, const BlitSource& source, con
   }
   std::vector<uint32_t> sourceRow(static_cast<size_t>(spanWidth));
   std::vector<uint8_t> mask(static_cast<size_t>(n));
-  for (int y = std::max(vis.top, db.top); y < std::min(vis.bottom, db.bottom); ++y) {
+  const int rowsFrom = static_cast<int>(std::max<int64_t>(vis.top, db.top));
+  const int rowsTo = static_cast<int>(std::min<int64_t>(vis.bottom, db.bottom));
+  for (int y = rowsFrom; y < rowsTo; ++y) {
     int firstRow, lastRow;
     if (!down.Group(y - db.top, &firstRow, &lastRow)) continue;
     std::fill(mask.begin(), mask.end(), uint8_t{0});

@@ -11,13 +11,18 @@ namespace qp {
 
 // A rectangle of a blit in top-down pixel coordinates with signed extents, and the part of it that is visible.
 // A negative extent w at x covers [x + w + 1, x + 1), as GDI counts it.
+// Coordinates are 64-bit: a caller's origin plus a caller's extent, or a flipped origin, may leave the int range.
 struct BlitCoords {
-  int x = 0, y = 0, width = 0, height = 0;
+  int64_t x = 0, y = 0, width = 0, height = 0;
   RECT visrect{};
 };
 
-// The rectangle [x, x + w) x [y, y + h) with negative extents turned round as GDI does.
-RECT BoundingRect(int x, int y, int width, int height);
+// The rectangle [x, x + w) x [y, y + h) with negative extents turned round as GDI does, cut to the int range
+// (which holds every surface and picture it is met with).
+RECT BoundingRect(int64_t x, int64_t y, int64_t width, int64_t height);
+
+// The first pixel a span of this start and signed extent covers (see BlitCoords).
+inline int64_t SpanLow(int64_t start, int64_t extent) { return extent < 0 ? start + extent + 1 : start; }
 
 // Intersection of two rectangles; false when it is empty.
 bool IntersectRects(RECT* out, const RECT& a, const RECT& b);

@@ -6,6 +6,9 @@
 #include "blit.h"
 
 #include <algorithm>
+#include <climits>
+
+#include "wide_math.h"
 
 namespace qp {
 
@@ -34,9 +37,9 @@ Interval Covered(int64_t start, int64_t extent) {
 int64_t Edge(const Span& s) { return s.extent < 0 ? s.start + 1 : s.start; }
 
 // Offsets carried from one span's scale to another's: each end multiplied by to / from, rounded toward zero, and
-// put in order again when the signs differ.
+// put in order again when the signs differ. The products may pass 64 bits.
 Interval Rescale(const Interval& v, int64_t to, int64_t from) {
-  const int64_t a = v.lo * to / from, b = v.hi * to / from;
+  const int64_t a = MulAddDiv(v.lo, to, 0, from), b = MulAddDiv(v.hi, to, 0, from);
   return {std::min(a, b), std::max(a, b)};
 }
 
@@ -90,10 +93,10 @@ BlitClip ClipSpans(Span& dst, Span& src) {
 
 }  // namespace
 
-RECT BoundingRect(int x, int y, int width, int height) {
+RECT BoundingRect(int64_t x, int64_t y, int64_t width, int64_t height) {
+  auto cut = [](int64_t v) { return static_cast<LONG>(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); };
   const Interval across = Covered(x, width), down = Covered(y, height);
-  return RECT{static_cast<LONG>(across.lo), static_cast<LONG>(down.lo), static_cast<LONG>(across.hi),
-              static_cast<LONG>(down.hi)};
+  return RECT{cut(across.lo), cut(down.lo), cut(across.hi), cut(down.hi)};
 }
 
 BlitClip ClipBlit(BlitCoords& dst, BlitCoords& src) {
@@ -105,8 +108,8 @@ BlitClip ClipBlit(BlitCoords& dst, BlitCoords& src) {
   if (across != BlitClip::kVisible) return across;
   const BlitClip down = ClipSpans(dy, sy);
   if (down != BlitClip::kVisible) return down;
-  dst.x = static_cast<int>(dx.start);
-  dst.y = static_cast<int>(dy.start);
+  dst.x = dx.start;
+  dst.y = dy.start;
   dst.visrect = RECT{static_cast<LONG>(dx.visible.lo), static_cast<LONG>(dy.visible.lo),
                      static_cast<LONG>(dx.visible.hi), static_cast<LONG>(dy.visible.hi)};
   src.visrect = RECT{static_cast<LONG>(sx.visible.lo), static_cast<LONG>(sy.visible.lo),

@@ -25,9 +25,8 @@ using Lock = std::lock_guard<std::recursive_mutex>;
 
 int64_t Arg(const void* pointer) { return static_cast<int64_t>(reinterpret_cast<intptr_t>(pointer)); }
 
-// Coordinates beyond this are refused, so that no sum of two of them overflows.
+// Bitmaps this wide or high are refused, so that no sum of two of their coordinates overflows.
 constexpr int kMaxCoordinate = 1 << 27;
-bool Reasonable(int value) { return value > -kMaxCoordinate && value < kMaxCoordinate; }
 
 // The pattern of a DC (its brush colour) as a pixel value of its surface.
 uint32_t PatternPixel(const Dc& dc, const Surface& surface) {
@@ -377,9 +376,6 @@ int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destH
                               Arg(bits), Arg(info), static_cast<int64_t>(usage), static_cast<int64_t>(rop)});
   Dc* dc = DcFromHandle(hdc);
   if (!dc || !bits || !info) return 0;
-  for (int value : {xDest, yDest, destWidth, destHeight, xSrc, ySrc, srcWidth, srcHeight}) {
-    if (!Reasonable(value)) return 0;
-  }
   DibHeader header;
   if (!DibParseHeader(info, usage, &header)) return 0;
 

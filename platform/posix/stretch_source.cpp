@@ -8,8 +8,9 @@ namespace qp {
 namespace {
 
 // One axis of the request, destination and source.
+// 64-bit: the bottom-up reading of ySrc (rows - ySrc - height) and the steps below leave the int range at its ends.
 struct Axis {
-  int destStart, destExtent, sourceStart, sourceExtent;
+  int64_t destStart, destExtent, sourceStart, sourceExtent;
 };
 
 // A destination one pixel wide (or high) takes one column (row) less of a wider source: rop155 shrinks a 3 x 3
@@ -33,7 +34,7 @@ void StepBack(Axis& axis) {
 // edge: sy324 asks for rows 4 to 10 of a 5-row picture and is given rows -2 to 4, tyo135 asks for rows -5 to 1
 // and is given 0 to 6. Rows only, and not after StepBack (neg48 keeps its one row).
 void MoveRowStartToEdge(Axis& down, int rows) {
-  const int64_t farEnd = int64_t{down.sourceStart} + down.sourceExtent + 1;
+  const int64_t farEnd = down.sourceStart + down.sourceExtent + 1;
   if (down.sourceStart >= rows && farEnd < rows)
     down.sourceStart = rows - 1;
   else if (down.sourceStart > 0 && farEnd < 0)

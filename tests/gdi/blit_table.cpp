@@ -14,7 +14,7 @@
 namespace {
 
 constexpr int kWidth = 7;
-constexpr int kHeight = 5;
+constexpr int kHeight = kBlitTablePictureRows;
 // Source pixel n has the colour kCodeBase + n; nothing else on the canvas has such a colour.
 constexpr uint32_t kCodeBase = 0x400000;
 

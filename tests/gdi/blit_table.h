@@ -34,6 +34,8 @@ struct BlitTableOutcome {
 
 // The canvas every case draws on: 32 x 32, 32 bits per pixel, top-down.
 constexpr int kBlitTableCanvas = 32;
+// The height of every source picture, the line count StretchDIBits reports for it.
+constexpr int kBlitTablePictureRows = 5;
 
 // The case's part of a line (up to, not including, " = ").
 std::string FormatBlitCase(const BlitTableCase& c);

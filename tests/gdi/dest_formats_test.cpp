@@ -105,7 +105,7 @@ TEST(Robustness, EveryPrefixOfRunLengthDataIsDrawnWithoutReadingFurther) {
 
 #ifndef _WIN32
 TEST(Robustness, HugeOrExtremeSizesAreRefused) {
-  // Rows that would not fit in memory, and coordinates at the ends of the integer range, give 0 at once.
+  // Rows that would not fit in memory, and a source beyond the picture at the end of the integer range, give 0.
   const uint8_t bits[16] = {};
   struct Case {
     const char* name;
@@ -120,10 +120,11 @@ TEST(Robustness, HugeOrExtremeSizesAreRefused) {
     EXPECT_EQ(StretchDIBits(canvas.dc(), 0, 0, 1, 1, 0, 0, 1, 1, bits, dib.info(), DIB_RGB_COLORS, SRCCOPY), 0);
     EXPECT_EQ(CreateDIBSection(nullptr, dib.info(), DIB_RGB_COLORS, nullptr, nullptr, 0), nullptr);
   }
+  // A destination at the far end is no error: the one line is reported, nothing is drawn.
   DibBuilder dib(1, 1, 32);
   EXPECT_EQ(StretchDIBits(canvas.dc(), INT32_MAX, 0, INT32_MAX, 1, 0, 0, 1, 1, bits, dib.info(), DIB_RGB_COLORS,
                           SRCCOPY),
-            0);
+            1);
   EXPECT_EQ(StretchDIBits(canvas.dc(), 0, 0, 1, 1, INT32_MIN, 0, 1, 1, bits, dib.info(), DIB_RGB_COLORS, SRCCOPY), 0);
   EXPECT_EQ(CreateCompatibleBitmap(canvas.dc(), 0x7FFFFFFF, 0x7FFFFFFF), nullptr);
 }

@@ -19,9 +19,12 @@ constexpr int kMax = INT_MAX;
 const std::vector<std::string> kUntouched = {"....", "....", "....", "...."};
 const std::vector<std::string> kAll = {"XXXX", "XXXX", "XXXX", "XXXX"};
 
-// StretchDIBits reports a line count for some of these rectangles; which ones is the scaling rules' to match, not
-// this table's, which looks at what is drawn.
+// Where a stretch's mapping needs more than 32 bits Wine's GDI wraps round: it draws nothing where the picture
+// should show and reports lines for a source that wrapped onto the picture, while the platform layer maps exactly.
+// There the two systems differ and the case checks only what they share (tests/gdi/blit_table_test.cpp checks
+// such cases on their own).
 constexpr long long kAnyResult = LLONG_MIN;
+const std::vector<std::string> kAnyPixels = {};
 
 struct Case {
   const char* name;
@@ -145,15 +148,19 @@ const Case kCases[] = {
      [](HDC dc) { return Blit(dc, kMax - 1, 3, kMin, kMin, 0, 0, PATCOPY); }, TRUE, kAll},
 
     {"StretchDIBits from the near corner",
-     [](HDC dc) { return Stretch(dc, kMin, kMin, kMax, kMax, 0, 0, 4, 4); }, kAnyResult, kUntouched},
-    {"StretchDIBits to the far corner",
-     [](HDC dc) { return Stretch(dc, kMax, kMax, 4, 4, 0, 0, 4, 4); }, kAnyResult, kUntouched},
+     [](HDC dc) { return Stretch(dc, kMin, kMin, kMax, kMax, 0, 0, 4, 4); }, 4, kUntouched},
+    {"StretchDIBits to the far corner", [](HDC dc) { return Stretch(dc, kMax, kMax, 4, 4, 0, 0, 4, 4); }, 4,
+     kUntouched},
     {"StretchDIBits of the widest source",
-     [](HDC dc) { return Stretch(dc, 0, 0, 4, 4, 0, 0, kMax, kMax); }, kAnyResult, kUntouched},
+     [](HDC dc) { return Stretch(dc, 0, 0, 4, 4, 0, 0, kMax, kMax); }, 4, kAnyPixels},
     {"StretchDIBits of the most negative source",
      [](HDC dc) { return Stretch(dc, 0, 0, 4, 4, 0, 0, kMin, kMin); }, kAnyResult, kUntouched},
-    {"StretchDIBits from a far source",
-     [](HDC dc) { return Stretch(dc, 0, 0, 4, 4, kMin, kMax, 4, 4); }, kAnyResult, kUntouched},
+    {"StretchDIBits from a far source", [](HDC dc) { return Stretch(dc, 0, 0, 4, 4, kMin, kMax, 4, 4); }, 0,
+     kUntouched},
+    {"StretchDIBits of a destination of 2^28 around the canvas",
+     [](HDC dc) { return Stretch(dc, -(1 << 27), -(1 << 27), 1 << 28, 1 << 28, 0, 0, 4, 4); }, 4, kAll},
+    {"StretchDIBits of a source of 2^28 onto the canvas",
+     [](HDC dc) { return Stretch(dc, 0, 0, 4, 4, 0, 0, 1 << 28, 1 << 28); }, 4, {"....", "....", "....", "X..."}},
 
     {"CreateDIBSection of the widest size", [](HDC dc) { return MakeSection(dc, kMax, kMax, 32); }, 0, kUntouched},
     {"CreateDIBSection of the widest row", [](HDC dc) { return MakeSection(dc, kMax, 1, 32); }, 0, kUntouched},
@@ -183,7 +190,7 @@ TEST(ExtremeCoordinates, EveryEntryPointAnswersWithoutOverflow) {
     if (c.result != kAnyResult) {
       EXPECT_EQ(result, c.result);
     }
-    ExpectPixels(canvas, 0, 0, c.pixels, {{'.', kBackground}, {'X', kPaint}});
+    if (!c.pixels.empty()) ExpectPixels(canvas, 0, 0, c.pixels, {{'.', kBackground}, {'X', kPaint}});
   }
 }
 

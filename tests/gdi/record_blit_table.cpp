@@ -1,10 +1,17 @@
 // Records the blit table on real GDI: run under Wine (or Windows), it draws every case of the grid below and
-// prints one line per case (see blit_table.h). Kept to regenerate tests/gdi/data/blit_table.txt:
+// prints one line per case (see blit_table.h). Kept to regenerate tests/gdi/data/blit_table.txt and, with the
+// argument "extremes", tests/gdi/data/blit_table_extremes.txt (lines other than the table's, as a crashing
+// child's debugger output, are dropped):
 //   wine build/mingw-x64/bin/record_blit_table.exe > tests/gdi/data/blit_table.txt
+//   wine build/mingw-x64/bin/record_blit_table.exe extremes | grep -E '^(# |[a-z]+[0-9]+ [SB] )' > ...extremes.txt
 #include <fcntl.h>
 #include <io.h>
 
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <process.h>
 #include <initializer_list>
 #include <map>
 #include <string>
@@ -166,28 +173,116 @@ void Grids(Recorder& r) {
   }
 }
 
+// Coordinates and sizes at the ends of the int range and around the powers of two where sums of two of them
+// leave 32 bits, each axis alone against plain numbers on the other, then a few on both axes at once.
+void Extremes(Recorder& r) {
+  const std::initializer_list<int> extremes = {INT_MIN,   INT_MIN + 1, -(1 << 30), -(1 << 28),  -(1 << 27) - 1, -(1 << 27),
+                                          1 << 27,   (1 << 27) + 1, 1 << 28,  1 << 30,     INT_MAX - 1,    INT_MAX};
+  auto withFar = [&extremes](std::initializer_list<int> plain) {
+    std::vector<int> values(extremes);
+    values.insert(values.end(), plain);
+    return values;
+  };
+  for (DWORD rop : {SRCCOPY, SRCPAINT}) {
+    for (int x : withFar({kAt}))
+      for (int w : withFar({-kW, kW, 2 * kW})) r.Add("farx", Stretch("b32", rop, x, kAt, w, 2, 0, 0, kW, 2));
+    for (int xs : withFar({0, -1, 3}))
+      for (int ws : withFar({-kW, kW, 3}))
+        for (int w : {kW, -kW}) r.Add("farsx", Stretch("b32", rop, kAt, kAt, w, 2, xs, 1, ws, 2));
+    for (const char* picture : {"b32", "t32"}) {
+      for (int y : withFar({kAt}))
+        for (int h : withFar({-kH, kH, 2 * kH})) r.Add("fary", Stretch(picture, rop, kAt, y, 3, h, 0, 0, 3, kH));
+      for (int ys : withFar({0, -1, 2}))
+        for (int hs : withFar({-kH, kH, 3}))
+          for (int h : {kH, -kH}) r.Add("farsy", Stretch(picture, rop, kAt, kAt, 3, h, 1, ys, 3, hs));
+    }
+  }
+  const int k27 = 1 << 27, k28 = 1 << 28, k30 = 1 << 30;
+  const Coords both[] = {
+      {-k27, -k27, k28, k28, 0, 0, kW, kH},          {INT_MIN, INT_MIN, INT_MAX, INT_MAX, 0, 0, kW, kH},
+      {INT_MAX, INT_MAX, kW, kH, 0, 0, kW, kH},      {0, 0, INT_MAX, INT_MAX, 0, 0, kW, kH},
+      {0, 0, INT_MIN, INT_MIN, 0, 0, kW, kH},        {31, 31, INT_MIN, INT_MIN, 0, 0, kW, kH},
+      {0, 0, 4, 4, 0, 0, INT_MAX, INT_MAX},          {0, 0, 4, 4, 0, 0, INT_MIN, INT_MIN},
+      {0, 0, 4, 4, INT_MIN, INT_MAX, kW, kH},        {kAt, kAt, 4, 4, 0, 0, k28, k28},
+      {0, 0, 32, 32, -k27, -k27, k28, k28},          {0, 0, 32, 32, -k30, -k30, INT_MAX, INT_MAX},
+      {INT_MIN, INT_MIN, INT_MAX, INT_MAX, INT_MIN, INT_MIN, INT_MAX, INT_MAX},
+      {-k30, -k30, INT_MAX, INT_MAX, -k30, -k30, INT_MAX, INT_MAX},
+      {k30, k30, INT_MIN, INT_MIN, 0, 0, kW, kH},    {-k28, -k28, k28 + 32, k28 + 32, 0, 0, kW, kH},
+      {k28, k28, -k28 - 8, -k28 - 8, 0, 0, kW, kH},  {-k27 + 16, -k27 + 16, k27, k27, 0, 0, kW, kH},
+  };
+  for (const char* picture : {"b32", "t32"})
+    for (DWORD rop : {SRCCOPY, SRCPAINT})
+      for (const Coords& k : both) r.Add("far", Stretch(picture, rop, k.x, k.y, k.w, k.h, k.xs, k.ys, k.ws, k.hs));
+}
+
 }  // namespace
 
-int main() {
-  _setmode(_fileno(stdout), _O_BINARY);  // the table's lines end in LF alone
-  Recorder recorder;
-  Grids(recorder);
-  std::string system = "Windows";
-  using Version = const char*(__cdecl*)();
-  if (HMODULE ntdll = GetModuleHandleA("ntdll.dll")) {
-    if (auto version = reinterpret_cast<Version>(reinterpret_cast<void*>(GetProcAddress(ntdll, "wine_get_version"))))
-      system = std::string("Wine ") + version();
-  }
-  std::printf("# Blit table recorded by record_blit_table.exe (tests/gdi/record_blit_table.cpp), mingw-w64 %s build,"
-              " on %s. Format: tests/gdi/blit_table.h.\n",
-              sizeof(void*) == 8 ? "x64" : "x86", system.c_str());
-  for (const BlitTableCase& c : recorder.cases) {
+// Cases that bring GDI itself down (Wine 8 divides by zero on some of the extreme ones) cannot be recorded, so the
+// table is drawn by child runs of this program, each from a case on ("--from N"), that note in a progress file
+// the case they are about to draw. A child that dies leaves that case's number there: it is written as a comment
+// (the replay skips it) and the next child starts after it.
+int RunCases(const std::vector<BlitTableCase>& cases, size_t from, const char* progressPath) {
+  for (size_t i = from; i < cases.size(); ++i) {
+    if (FILE* progress = std::fopen(progressPath, "w")) {
+      std::fprintf(progress, "%zu\n", i);
+      std::fclose(progress);
+    }
+    const BlitTableCase& c = cases[i];
     BlitTableOutcome outcome;
     if (!RunBlitCase(c, &outcome)) {
       std::fprintf(stderr, "case %s could not be drawn\n", c.name.c_str());
       return 1;
     }
     std::printf("%s\n", FormatBlitLine(c, outcome).c_str());
+    std::fflush(stdout);
   }
   return 0;
+}
+
+int main(int argc, char** argv) {
+  _setmode(_fileno(stdout), _O_BINARY);  // the table's lines end in LF alone
+  const bool extremes = argc >= 2 && std::strcmp(argv[1], "extremes") == 0;
+  const char* set = extremes ? "extremes" : "grid";
+  Recorder recorder;
+  if (extremes)
+    Extremes(recorder);
+  else
+    Grids(recorder);
+  if (argc == 5 && std::strcmp(argv[2], "--from") == 0)
+    return RunCases(recorder.cases, std::strtoul(argv[3], nullptr, 10), argv[4]);
+
+  std::string system = "Windows";
+  using Version = const char*(__cdecl*)();
+  if (HMODULE ntdll = GetModuleHandleA("ntdll.dll")) {
+    if (auto version = reinterpret_cast<Version>(reinterpret_cast<void*>(GetProcAddress(ntdll, "wine_get_version"))))
+      system = std::string("Wine ") + version();
+  }
+  std::printf("# Blit table recorded by record_blit_table.exe%s (tests/gdi/record_blit_table.cpp), mingw-w64 %s build,"
+              " on %s. Format: tests/gdi/blit_table.h.\n",
+              extremes ? " extremes" : "", sizeof(void*) == 8 ? "x64" : "x86", system.c_str());
+  std::fflush(stdout);
+  char progressPath[MAX_PATH], directory[MAX_PATH];
+  if (!GetTempPathA(MAX_PATH, directory) || !GetTempFileNameA(directory, "blt", 0, progressPath)) return 1;
+  size_t from = 0;
+  int status = 0;
+  while (from < recorder.cases.size()) {
+    const std::string start = std::to_string(from);
+    const intptr_t exitCode = _spawnl(_P_WAIT, argv[0], argv[0], set, "--from", start.c_str(), progressPath, nullptr);
+    if (exitCode == 0) break;
+    size_t died = recorder.cases.size();
+    if (FILE* progress = std::fopen(progressPath, "r")) {
+      if (std::fscanf(progress, "%zu", &died) != 1) died = recorder.cases.size();
+      std::fclose(progress);
+    }
+    if (exitCode == 1 || died < from || died >= recorder.cases.size()) {
+      status = 1;
+      break;
+    }
+    std::printf("# %s = GDI died drawing it (exit code 0x%lX)\n", FormatBlitCase(recorder.cases[died]).c_str(),
+                static_cast<unsigned long>(exitCode));
+    std::fflush(stdout);
+    from = died + 1;
+  }
+  DeleteFileA(progressPath);
+  return status;
 }
