@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "qorvel32.h"
+#include "support/dib_section_dc.h"
 
 namespace {
 
@@ -26,6 +27,8 @@ struct Info {
   BITMAPINFOHEADER header;
   RGBQUAD colors[256];
 };
+
+const BITMAPINFO* AsBitmapInfo(const Info& info) { return reinterpret_cast<const BITMAPINFO*>(&info); }
 
 Info MakeInfo(int width, int height, int bitCount, const std::vector<RGBQUAD>& colors, int used) {
   Info info;
@@ -62,30 +65,18 @@ COLORREF Ref(uint32_t rgb) { return RGB(rgb >> 16, (rgb >> 8) & 0xFF, rgb & 0xFF
 // An indexed DIB section in a memory DC of its own, one row of width pixels.
 class Target {
  public:
-  Target(int bitCount, int width, const std::vector<RGBQUAD>& table, int used) : bitCount_(bitCount), width_(width) {
-    const Info info = MakeInfo(width, -1, bitCount, table, used);
-    void* bits = nullptr;
-    bitmap_ = CreateDIBSection(nullptr, reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, nullptr, 0);
-    bits_ = static_cast<uint8_t*>(bits);
-    dc_ = CreateCompatibleDC(nullptr);
-    if (bitmap_) previous_ = SelectObject(dc_, bitmap_);
-  }
-  ~Target() {
-    if (previous_) SelectObject(dc_, previous_);
-    DeleteDC(dc_);
-    if (bitmap_) DeleteObject(bitmap_);
-  }
-  Target(const Target&) = delete;
-  Target& operator=(const Target&) = delete;
-  HDC dc() const { return dc_; }
+  Target(int bitCount, int width, const std::vector<RGBQUAD>& table, int used)
+      : bitCount_(bitCount), width_(width), section_(AsBitmapInfo(MakeInfo(width, -1, bitCount, table, used))) {}
+  HDC dc() const { return section_.dc(); }
   // The indices of the row as two hex digits each (or "no bitmap").
   std::string Indices() const {
-    if (!bits_) return "no bitmap";
+    const auto* bits = static_cast<const uint8_t*>(section_.bits());
+    if (!bits) return "no bitmap";
     GdiFlush();
     std::string out;
     char digits[3];
     for (int x = 0; x < width_; ++x) {
-      std::snprintf(digits, sizeof digits, "%02x", ReadIndex(bits_, bitCount_, x));
+      std::snprintf(digits, sizeof digits, "%02x", ReadIndex(bits, bitCount_, x));
       out += digits;
     }
     return out;
@@ -93,35 +84,19 @@ class Target {
 
  private:
   int bitCount_, width_;
-  HBITMAP bitmap_ = nullptr;
-  uint8_t* bits_ = nullptr;
-  HDC dc_ = nullptr;
-  HGDIOBJ previous_ = nullptr;
+  DibSectionDc section_;
 };
 
 // A DIB section of any format holding the given bytes, selected into a memory DC of its own.
 class SourceSection {
  public:
-  SourceSection(const Info& info, const void* pixels, size_t bytes) {
-    void* bits = nullptr;
-    bitmap_ = CreateDIBSection(nullptr, reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (bits) std::memcpy(bits, pixels, bytes);
-    dc_ = CreateCompatibleDC(nullptr);
-    if (bitmap_) previous_ = SelectObject(dc_, bitmap_);
+  SourceSection(const Info& info, const void* pixels, size_t bytes) : section_(AsBitmapInfo(info)) {
+    if (section_.bits()) std::memcpy(section_.bits(), pixels, bytes);
   }
-  ~SourceSection() {
-    if (previous_) SelectObject(dc_, previous_);
-    DeleteDC(dc_);
-    if (bitmap_) DeleteObject(bitmap_);
-  }
-  SourceSection(const SourceSection&) = delete;
-  SourceSection& operator=(const SourceSection&) = delete;
-  HDC dc() const { return dc_; }
+  HDC dc() const { return section_.dc(); }
 
  private:
-  HBITMAP bitmap_ = nullptr;
-  HDC dc_ = nullptr;
-  HGDIOBJ previous_ = nullptr;
+  DibSectionDc section_;
 };
 
 struct TableCase {

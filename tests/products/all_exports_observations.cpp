@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "qorvel32.h"
+#include "support/dib_section_dc.h"
 
 namespace {
 
@@ -35,34 +36,37 @@ const char* const kGifs[] = {"im_colors_128.gif", "im_flat_interlaced.gif", "gb_
 
 std::string PicturePath(const char* name) { return std::string("all-exports/") + name + ".bmp"; }
 
+const BITMAPINFO* AsBitmapInfo(const Info& info) { return reinterpret_cast<const BITMAPINFO*>(&info); }
+
+// The target's header: top-down, and for indexed targets a table with duplicate entries and the stock grey.
+Info TargetInfo(int bitCount) {
+  Info info;
+  std::memset(&info, 0, sizeof info);
+  info.header.biSize = sizeof(BITMAPINFOHEADER);
+  info.header.biWidth = kWidth;
+  info.header.biHeight = -kHeight;
+  info.header.biPlanes = 1;
+  info.header.biBitCount = static_cast<WORD>(bitCount);
+  if (bitCount <= 8) {
+    uint32_t state = 2024;
+    for (RGBQUAD& q : info.colors) {
+      state = state * 1103515245u + 12345u;
+      q = RGBQUAD{static_cast<BYTE>(state >> 8), static_cast<BYTE>(state >> 16), static_cast<BYTE>(state >> 24), 0};
+    }
+    info.colors[9] = info.colors[4];
+    info.colors[200] = info.colors[100];
+    info.colors[0] = RGBQUAD{0, 0, 0, 0};
+    info.colors[255] = RGBQUAD{255, 255, 255, 0};
+    info.colors[17] = RGBQUAD{192, 192, 192, 0};  // the light grey of the stock brush
+  }
+  return info;
+}
+
 // A top-down DIB section of 32, 8, 4 or 1 bits in a memory DC of its own, with a background of distinct pixels.
 class Target {
  public:
-  explicit Target(int bitCount) : bitCount_(bitCount) {
-    Info info;
-    std::memset(&info, 0, sizeof info);
-    info.header.biSize = sizeof(BITMAPINFOHEADER);
-    info.header.biWidth = kWidth;
-    info.header.biHeight = -kHeight;
-    info.header.biPlanes = 1;
-    info.header.biBitCount = static_cast<WORD>(bitCount);
-    if (bitCount <= 8) {
-      uint32_t state = 2024;
-      for (RGBQUAD& q : info.colors) {
-        state = state * 1103515245u + 12345u;
-        q = RGBQUAD{static_cast<BYTE>(state >> 8), static_cast<BYTE>(state >> 16), static_cast<BYTE>(state >> 24), 0};
-      }
-      info.colors[9] = info.colors[4];
-      info.colors[200] = info.colors[100];
-      info.colors[0] = RGBQUAD{0, 0, 0, 0};
-      info.colors[255] = RGBQUAD{255, 255, 255, 0};
-      info.colors[17] = RGBQUAD{192, 192, 192, 0};  // the light grey of the stock brush
-    }
-    void* bits = nullptr;
-    bitmap_ = CreateDIBSection(nullptr, reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, nullptr, 0);
-    bits_ = static_cast<uint8_t*>(bits);
-    dc_ = CreateCompatibleDC(nullptr);
-    if (bitmap_) previous_ = SelectObject(dc_, bitmap_);
+  explicit Target(int bitCount) : bitCount_(bitCount), section_(AsBitmapInfo(TargetInfo(bitCount))) {
+    bits_ = static_cast<uint8_t*>(section_.bits());
     if (!bits_) return;
     for (int y = 0; y < kHeight; ++y) {
       for (int x = 0; x < kWidth; ++x) {
@@ -78,15 +82,7 @@ class Target {
       }
     }
   }
-  ~Target() {
-    if (previous_) SelectObject(dc_, previous_);
-    DeleteDC(dc_);
-    if (bitmap_) DeleteObject(bitmap_);
-  }
-  Target(const Target&) = delete;
-  Target& operator=(const Target&) = delete;
-
-  HDC dc() const { return dc_; }
+  HDC dc() const { return section_.dc(); }
   int Stride() const { return (kWidth * bitCount_ + 31) / 32 * 4; }
 
   // A 64-bit FNV-1a digest of the pixels (the unused top byte of 32-bit pixels left out).
@@ -108,10 +104,8 @@ class Target {
 
  private:
   int bitCount_;
-  HBITMAP bitmap_ = nullptr;
-  uint8_t* bits_ = nullptr;
-  HDC dc_ = nullptr;
-  HGDIOBJ previous_ = nullptr;
+  DibSectionDc section_;
+  uint8_t* bits_;  // the section's pixels, null when it could not be made
 };
 
 std::vector<uint8_t> ReadFileBytes(const std::string& path) {
