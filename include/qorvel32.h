@@ -12,6 +12,12 @@
 #ifndef QORVEL32_H
 #define QORVEL32_H
 
+/* The library's version; the build reads it from here, so this is the one place it is written. */
+#define QORVEL32_VERSION_MAJOR 0
+#define QORVEL32_VERSION_MINOR 1
+#define QORVEL32_VERSION_PATCH 0
+#define QORVEL32_VERSION_STRING "0.1.0"
+
 #if defined(_WIN32)
 #include <windows.h>
 #else
