@@ -1,5 +1,6 @@
-// Files through handles over POSIX descriptors: CreateFileA, ReadFile, CloseHandle and the 16-bit-compatible
-// _lopen, _lread, _hread and _lclose, which share them as Windows does (an HFILE is a file handle as a number).
+// Files through handles over POSIX descriptors: CreateFileA, ReadFile, GetFileSize, CloseHandle and the
+// 16-bit-compatible _lopen, _lread, _hread, _llseek and _lclose, which share them as Windows does (an HFILE is a
+// file handle as a number).
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -173,5 +174,36 @@ LONG WINAPI _hread(HFILE file, LPVOID buffer, LONG count) try {
 }
 
 HFILE WINAPI _lclose(HFILE file) { return CloseHandle(HandleOfHfile(file)) ? 0 : HFILE_ERROR; }
+
+// The low 32 bits, the high ones through sizeHigh; without sizeHigh a size of 4 GiB or more still gives its low
+// bits, as on Windows.
+DWORD WINAPI GetFileSize(HANDLE handle, LPDWORD sizeHigh) try {
+  std::shared_ptr<OpenFile> file = FileOf(handle);
+  struct stat info {};
+  if (file == nullptr || fstat(file->fd, &info) != 0) return INVALID_FILE_SIZE;
+  const uint64_t size = static_cast<uint64_t>(info.st_size);
+  if (sizeHigh != nullptr) *sizeHigh = static_cast<DWORD>(size >> 32);
+  return static_cast<DWORD>(size);
+} catch (...) {
+  return INVALID_FILE_SIZE;
+}
+
+// The new position, or HFILE_ERROR for an unknown origin or a position before the start (or beyond 2 GiB).
+LONG WINAPI _llseek(HFILE hfile, LONG offset, int origin) try {
+  std::shared_ptr<OpenFile> file = FileOf(HandleOfHfile(hfile));
+  int whence = 0;
+  switch (origin) {
+    case FILE_BEGIN: whence = SEEK_SET; break;
+    case FILE_CURRENT: whence = SEEK_CUR; break;
+    case FILE_END: whence = SEEK_END; break;
+    default: return HFILE_ERROR;
+  }
+  if (file == nullptr) return HFILE_ERROR;
+  const off_t position = lseek(file->fd, offset, whence);
+  if (position < 0 || position > 0x7FFFFFFF) return HFILE_ERROR;
+  return static_cast<LONG>(position);
+} catch (...) {
+  return HFILE_ERROR;
+}
 
 }  // extern "C"

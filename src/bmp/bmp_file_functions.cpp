@@ -28,6 +28,14 @@ bool KernelReadExactly(BmpFile file, void* buffer, uint32_t count) {
   return ReadFile(AsHandle(file), buffer, count, &arrived, nullptr) && arrived == count;
 }
 
+bool KernelLength(BmpFile file, uint64_t* bytes) {
+  DWORD high = 0;
+  const DWORD low = GetFileSize(AsHandle(file), &high);
+  if (low == INVALID_FILE_SIZE && high == 0) return false;  // a failure, or a length no block reaches anyway
+  *bytes = uint64_t{high} << 32 | low;
+  return true;
+}
+
 void KernelClose(BmpFile file) { CloseHandle(AsHandle(file)); }
 
 HFILE AsHfile(BmpFile file) { return static_cast<HFILE>(file); }
@@ -58,9 +66,22 @@ uint32_t CompatReadUpTo(BmpFile file, void* buffer, uint32_t count) {
   return total;
 }
 
+// _llseek counts in a LONG: a file of 2 GiB or more gives no length this way.
+bool CompatLength(BmpFile file, uint64_t* bytes) {
+  const LONG position = _llseek(AsHfile(file), 0, FILE_CURRENT);
+  if (position < 0) return false;
+  const LONG end = _llseek(AsHfile(file), 0, FILE_END);
+  const bool known = end >= 0;
+  if (_llseek(AsHfile(file), position, FILE_BEGIN) != position || !known) return false;
+  *bytes = static_cast<uint64_t>(end);
+  return true;
+}
+
 void CompatClose(BmpFile file) { _lclose(AsHfile(file)); }
 
 }  // namespace
 
-const BmpFileFunctions kKernelFileFunctions = {KernelOpen, KernelReadExactly, KernelReadUpTo, KernelClose};
-const BmpFileFunctions kCompatFileFunctions = {CompatOpen, CompatReadExactly, CompatReadUpTo, CompatClose};
+const BmpFileFunctions kKernelFileFunctions = {KernelOpen, KernelReadExactly, KernelReadUpTo, KernelLength,
+                                               KernelClose};
+const BmpFileFunctions kCompatFileFunctions = {CompatOpen, CompatReadExactly, CompatReadUpTo, CompatLength,
+                                               CompatClose};

@@ -83,9 +83,10 @@ extern "C" int WINAPI QDIB_DrawPattern(HDC hdc, const RECT* rect, HINSTANCE modu
     // The stock brush is GDI's; it is not deleted.
     return FillRect(hdc, rect, static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH)));
   }
-  const BITMAPINFOHEADER header = ReadDibHeader(resource.dib);
-  Tiling tiling{hdc, reinterpret_cast<const BITMAPINFO*>(resource.dib), DibBits(resource.dib), header.biWidth,
-                std::llabs(int64_t{header.biHeight}), RECT{}};
+  DibLayout header;
+  ReadDibLayout(resource.dib, &header);  // the lookup took it
+  Tiling tiling{hdc, reinterpret_cast<const BITMAPINFO*>(resource.dib), DibBits(resource.dib), header.width,
+                std::llabs(int64_t{header.height}), RECT{}};
   // A picture without width or height tiles nothing; nor does a DC that shows nothing. (A height of 2^31, a
   // biHeight of INT_MIN, fits in a resource only with a width of 0.)
   if (tiling.width > 0 && tiling.height > 0 && tiling.height <= std::numeric_limits<int32_t>::max() &&

@@ -83,7 +83,7 @@ TEST(PackedDib, BlockMustHoldTheTableAndEveryRow) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(PackedDibFits(c.header, c.blockSize), c.fits);
+    EXPECT_EQ(PackedDibFits(&c.header, c.blockSize), c.fits);
   }
 }
 

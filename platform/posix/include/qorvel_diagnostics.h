@@ -45,6 +45,11 @@ void QdiagFailAcquisition(QdiagKind kind, int n);
 // failure result.
 void QdiagFailAllocation(int n);
 
+// The largest number of bytes asked of GlobalAlloc (QDIAG_GLOBAL), LocalAlloc (QDIAG_LOCAL) or HeapAlloc
+// (QDIAG_HEAP) since the last reset, whether or not the request was granted; 0 for other kinds.
+uint64_t QdiagLargestRequest(QdiagKind kind);
+void QdiagResetLargestRequests(void);
+
 // Cancels every injected failure.
 void QdiagClearFaults(void);
 

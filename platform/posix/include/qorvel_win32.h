@@ -69,6 +69,8 @@ HFILE WINAPI _lopen(LPCSTR path, int mode);
 UINT WINAPI _lread(HFILE file, LPVOID buffer, UINT count);
 LONG WINAPI _hread(HFILE file, LPVOID buffer, LONG count);
 HFILE WINAPI _lclose(HFILE file);
+DWORD WINAPI GetFileSize(HANDLE file, LPDWORD sizeHigh);
+LONG WINAPI _llseek(HFILE file, LONG offset, int origin);
 
 // Kernel: memory.
 HGLOBAL WINAPI GlobalAlloc(UINT flags, SIZE_T bytes);

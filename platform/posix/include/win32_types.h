@@ -270,6 +270,10 @@ static_assert(sizeof(PALETTEENTRY) == 4 && offsetof(LOGPALETTE, palPalEntry) == 
 #define INVALID_HANDLE_VALUE ((HANDLE)(LONG_PTR)-1)
 #define OF_READ 0x00000000
 #define HFILE_ERROR ((HFILE)-1)
+#define INVALID_FILE_SIZE ((DWORD)0xFFFFFFFF)
+#define FILE_BEGIN 0
+#define FILE_CURRENT 1
+#define FILE_END 2
 
 // Memory.
 #define GMEM_FIXED 0x0000
