@@ -18,6 +18,7 @@
 
 #ifndef _WIN32
 #include "qorvel_diagnostics.h"
+#include "support/gdi_trace.h"
 #endif
 
 namespace {
@@ -227,6 +228,28 @@ TEST_F(LayoutModules, TransparentCellsFindTheTableBehindEveryHeader) {
       Canvas canvas(e.width + 2, e.height + 2, kPaper);
       EXPECT_EQ(QDIB_DrawTransparent(canvas.dc(), module, f.resourceId, 1, 1, 1, 0, 1, 0), 1);
       ExpectShows(canvas, 1, 1, e.width, e.height, shown);
+    }
+  }
+}
+
+// A first byte equal to the number of table entries names none: the cell is drawn opaque, in one pass, as
+// QDIB_Draw draws it, and nothing is written past the copy of the table (the sanitizers watch that write).
+TEST_F(LayoutModules, FirstByteEqualToTheColourCountDrawsOpaque) {
+  for (UINT id : {19u, 20u, 21u}) {  // 8 bits and 4 entries, 4 bits and 16, 1 bit and 2 (layouts.rc)
+    SCOPED_TRACE(id);
+    for (HMODULE module : modules_) {
+      Canvas transparent(10, 5, kPaper), opaque(10, 5, kPaper);
+#ifdef _WIN32
+      EXPECT_EQ(QDIB_DrawTransparent(transparent.dc(), module, id, 1, 1, 1, 0, 1, 0), 1);
+#else
+      const auto drawn = OnlyOperation(TraceOf([&] {
+        EXPECT_EQ(QDIB_DrawTransparent(transparent.dc(), module, id, 1, 1, 1, 0, 1, 0), 1);
+      }), "StretchDIBits");
+      ASSERT_EQ(drawn.size(), 1u) << "one pass";
+      EXPECT_EQ(drawn[0].arguments[12], int64_t{SRCCOPY});
+#endif
+      EXPECT_EQ(QDIB_Draw(opaque.dc(), module, id, 1, 1, 1, 0, 1, 0), 1);
+      ExpectSameCanvas(opaque, transparent, "the transparent drawing");
     }
   }
 }

@@ -45,6 +45,20 @@ def with_header(name, out, size):
     write(out, set_sizes(grown, off_bits(b) + size - 40))
 
 
+def indexed(out, width, height, bits, table, clr_used, index):
+    """A bottom-up indexed picture of index(x, s) for column x of stored row s, with a 40-byte header."""
+    stride = (width * bits + 31) // 32 * 4
+    rows = bytearray()
+    for s in range(height):
+        row = bytearray(stride)
+        for x in range(width):
+            row[x * bits // 8] |= index(x, s) << (8 - bits - x * bits % 8)
+        rows += row
+    header = struct.pack("<IiiHHIIiiII", 40, width, height, 1, bits, 0, len(rows), 2835, 2835, clr_used, 0)
+    colours = b"".join(bytes((b, g, r, 0)) for r, g, b in table)
+    write(out, set_sizes(bytearray(b"BM") + bytes(12) + header + colours + rows, 14 + 40 + len(colours)))
+
+
 def main():
     if sys.argv[1] == "sources":
         source("src-7x3.ppm", 7, 3, lambda x, y: ((x * 36) % 256, (y * 100 + x * 7) % 256, (x * y * 37 + 11) % 256))
@@ -75,6 +89,14 @@ def main():
     far = read("im-info40-24.bmp")
     struct.pack_into("<I", far, 10, off_bits(far) + 8)
     write("hand-far-24.bmp", far)
+    # Pictures whose first byte of rows equals the number of colour-table entries, so names no entry: 8 bits with
+    # a table of 4 (first index 4), 4 bits with 16 (first byte 0x10: pixels 1 and 0), 1 bit with 2 (0x02).
+    four = [(200, 40, 40), (40, 200, 40), (40, 40, 200), (220, 220, 20)]
+    indexed("hand-first-is-count-8.bmp", 6, 3, 8, four, 4, lambda x, s: 4 if x == 0 and s == 0 else (x + s) % 4)
+    sixteen = [(16 * i, 255 - 16 * i, 90) for i in range(16)]
+    indexed("hand-first-is-count-4.bmp", 4, 2, 4, sixteen, 0, lambda x, s: [1, 0][x] if s == 0 and x < 2 else (x + 5 * s) % 16)
+    indexed("hand-first-is-count-1.bmp", 8, 2, 1, [(250, 10, 10), (10, 10, 250)], 0,
+            lambda x, s: 1 if (s == 0 and x == 6) or (s == 1 and x % 3 == 0) else 0)
 
 
 main()
