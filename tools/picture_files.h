@@ -15,7 +15,7 @@ bool ReadWholeFile(const std::string& path, size_t maxBytes, std::vector<unsigne
 // The size of the first image of a GIF file; false when the file holds none that can be found.
 bool GifFirstImageSize(const std::vector<unsigned char>& file, int* width, int* height);
 // The bytes a BMP file image must hold for QBMP_DrawMemFile to read all it describes (header, colour table,
-// pixel rows); 0 when the header itself is cut short.
+// pixel rows, where the header places them); more than the image holds when the header itself is cut short.
 unsigned long long BmpMemoryImageExtent(const std::vector<unsigned char>& image);
 
 struct ResourceHeader {
