@@ -342,9 +342,19 @@ HBITMAP WINAPI CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD ini
   Lock lock(GdiMutex());
   DiagTrace("CreateDIBitmap", {Arg(hdc), Arg(header), static_cast<int64_t>(init), Arg(bits), Arg(info), usage});
   if (!header) return nullptr;
-  BITMAPINFOHEADER fields;  // the caller's header may lie at any alignment
-  std::memcpy(&fields, header, sizeof fields);
-  if (fields.biSize < sizeof(BITMAPINFOHEADER)) return nullptr;
+  BITMAPINFOHEADER fields{};  // the caller's header may lie at any alignment
+  std::memcpy(&fields.biSize, header, sizeof fields.biSize);
+  if (fields.biSize == 12) {
+    // A BITMAPCOREHEADER: unsigned 16-bit width and height.
+    WORD size[2];
+    std::memcpy(size, reinterpret_cast<const uint8_t*>(header) + 4, sizeof size);
+    fields.biWidth = size[0];
+    fields.biHeight = size[1];
+  } else if (fields.biSize >= sizeof(BITMAPINFOHEADER)) {
+    std::memcpy(&fields, header, sizeof fields);
+  } else {
+    return nullptr;
+  }
   Dc* dc = hdc ? DcFromHandle(hdc) : nullptr;
   if (hdc && !dc) return nullptr;
   const LONG width = fields.biWidth;

@@ -27,7 +27,7 @@ extern "C" int WINAPI QBMP_GetFileInfo(LPCSTR path, int* widthOut, int* heightOu
   std::fclose(stream);
   // As stored: a top-down file reports a negative height. A header of no known form is not measured.
   int width = 0, height = 0;
-  if (!read || !ReadBmpSize(lead, lead + kBmpFileHeaderBytes, arrived, &width, &height)) return 0;
+  if (!read || !ReadBmpSize(lead + kBmpFileHeaderBytes, arrived, &width, &height)) return 0;
   *widthOut = width;
   *heightOut = height;
   return 1;

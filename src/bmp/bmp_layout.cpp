@@ -21,10 +21,10 @@ bool ReadBmpLayout(const uint8_t* fileHeader, const uint8_t* dib, uint64_t dibAv
   return true;
 }
 
-bool ReadBmpSize(const uint8_t* fileHeader, const uint8_t* dib, uint64_t dibAvailable, int* width, int* height) {
-  BmpLayout layout;
-  if (!ReadBmpLayout(fileHeader, dib, dibAvailable, &layout)) return false;
-  *width = layout.dib.width;
-  *height = layout.dib.height;
+bool ReadBmpSize(const uint8_t* dib, uint64_t dibAvailable, int* width, int* height) {
+  int32_t storedWidth = 0, storedHeight = 0;
+  if (!ReadDibSize(dib, dibAvailable, &storedWidth, &storedHeight)) return false;
+  *width = storedWidth;
+  *height = storedHeight;
   return true;
 }

@@ -20,5 +20,6 @@ struct BmpLayout {
 // False for a header of no known form.
 bool ReadBmpLayout(const uint8_t* fileHeader, const uint8_t* dib, uint64_t dibAvailable, BmpLayout* layout);
 
-// Width and height as GDI reads them (a 12-byte header's are 16 bits), or false for a header of no known form.
-bool ReadBmpSize(const uint8_t* fileHeader, const uint8_t* dib, uint64_t dibAvailable, int* width, int* height);
+// Width and height as GDI reads them (a 12-byte header's are 16 bits), from the first 12 bytes of the packed
+// DIB; false for a header of no known form.
+bool ReadBmpSize(const uint8_t* dib, uint64_t dibAvailable, int* width, int* height);

@@ -11,6 +11,8 @@ namespace {
 // The image has no length: the caller vouches for the header, the colour table and every row it describes,
 // where the layout places them.
 constexpr uint64_t kVouchedHeaderBytes = kLongestHeaderBytes;
+// Measuring reads biSize, biWidth and biHeight (or their 16-bit forms) only: the first 12 bytes.
+constexpr uint64_t kMeasuredHeaderBytes = 12;
 
 }  // namespace
 
@@ -35,7 +37,7 @@ extern "C" int WINAPI QBMP_GetMemFileInfo(const void* image, int* widthOut, int*
   if (!HasBmpSignature(bytes)) return 0;
   // Reads biSize and the size fields only: bytes 14 to 25.
   int width = 0, height = 0;
-  if (!ReadBmpSize(bytes, bytes + kBmpFileHeaderBytes, kVouchedHeaderBytes, &width, &height)) return 0;
+  if (!ReadBmpSize(bytes + kBmpFileHeaderBytes, kMeasuredHeaderBytes, &width, &height)) return 0;
   *widthOut = width;
   *heightOut = height;
   return 1;

@@ -97,6 +97,24 @@ bool ReadDibLayout(const void* block, uint64_t available, DibLayout* layout) {
   return true;
 }
 
+bool ReadDibSize(const void* block, uint64_t available, int32_t* width, int32_t* height) {
+  const auto* bytes = static_cast<const uint8_t*>(block);
+  uint32_t headerSize = 0;
+  if (!ReadLe32At(bytes, available, 0, &headerSize) || !IsHeaderForm(headerSize)) return false;
+  if (headerSize == kCoreHeaderBytes) {
+    uint16_t coreWidth = 0, coreHeight = 0;
+    if (!ReadLe16At(bytes, available, 4, &coreWidth) || !ReadLe16At(bytes, available, 6, &coreHeight)) return false;
+    *width = coreWidth;
+    *height = coreHeight;
+    return true;
+  }
+  uint32_t storedWidth = 0, storedHeight = 0;
+  if (!ReadLe32At(bytes, available, 4, &storedWidth) || !ReadLe32At(bytes, available, 8, &storedHeight)) return false;
+  *width = static_cast<int32_t>(storedWidth);
+  *height = static_cast<int32_t>(storedHeight);
+  return true;
+}
+
 bool ReadDibLayout(const void* block, DibLayout* layout) { return ReadDibLayout(block, kLongestHeaderBytes, layout); }
 
 bool DibLayoutExtent(const DibLayout& layout, uint64_t rowsOffset, uint64_t* extent) {

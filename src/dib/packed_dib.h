@@ -38,6 +38,10 @@ uint32_t DibColorCount(const BITMAPINFOHEADER& header);
 // its fields take (40, or 12 for the 12-byte header).
 bool ReadDibLayout(const void* block, uint64_t available, DibLayout* layout);
 
+// Reads the width and height alone, from the first 12 bytes of the header: false for a biSize that is none of
+// the header forms, or fewer bytes available.
+bool ReadDibSize(const void* block, uint64_t available, int32_t* width, int32_t* height);
+
 // Reads the layout of a header that the caller vouches for (a block without a known length).
 bool ReadDibLayout(const void* block, DibLayout* layout);
 

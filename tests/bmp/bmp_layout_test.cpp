@@ -323,6 +323,54 @@ TEST(BmpLayoutTest, HeaderOfNoKnownFormIsRefused) {
   }
 }
 
+// GDI takes the 12-byte header in every call that reads a DIB: CreateDIBSection (its 3-byte colour entries),
+// CreateDIBitmap (as the size header too) and StretchDIBits, at every depth it knows, 16 and 32 bits included.
+TEST(BmpLayoutTest, CoreHeaderInEveryDibCall) {
+  // 2 x 2 at 1 bit: the table (0x302010, 0x605040), rows 0x40 (pixel 0 of row 0 is index 0, pixel 1 index 1)
+  // and 0x80 (index 1, 0).
+  const uint8_t core[12 + 6 + 8] = {12, 0, 0, 0, 2, 0, 2, 0, 1, 0, 1, 0, 0x10, 0x20, 0x30, 0x40, 0x50, 0x60,
+                                    0x40, 0, 0, 0, 0x80, 0, 0, 0};
+  const auto* info = reinterpret_cast<const BITMAPINFO*>(core);
+  void* bits = nullptr;
+  HBITMAP section = CreateDIBSection(nullptr, info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  ASSERT_NE(section, nullptr);
+  const COLORREF a = RGB(0x30, 0x20, 0x10), b = RGB(0x60, 0x50, 0x40);
+  static_cast<uint8_t*>(bits)[0] = 0x40;  // stored row 0, the bottom one: a, b
+  Canvas copied(2, 2, kPaper);
+  HDC memory = CreateCompatibleDC(copied.dc());
+  HGDIOBJ kept = SelectObject(memory, section);
+  BitBlt(copied.dc(), 0, 0, 2, 2, memory, 0, 0, SRCCOPY);
+  SelectObject(memory, kept);
+  DeleteObject(section);
+  DeleteDC(memory);
+  ExpectShows(copied, 0, 0, 2, 2, {a, a, a, b});
+
+  Canvas canvas(2, 2, kPaper);
+  HBITMAP made = CreateDIBitmap(canvas.dc(), reinterpret_cast<const BITMAPINFOHEADER*>(core), CBM_INIT, core + 18,
+                                info, DIB_RGB_COLORS);
+  ASSERT_NE(made, nullptr);
+  BITMAP shape{};
+  ASSERT_NE(GetObjectA(made, sizeof shape, &shape), 0);
+  EXPECT_EQ(shape.bmWidth * 1000 + shape.bmHeight, 2002);
+  HDC from = CreateCompatibleDC(canvas.dc());
+  kept = SelectObject(from, made);
+  BitBlt(canvas.dc(), 0, 0, 2, 2, from, 0, 0, SRCCOPY);
+  SelectObject(from, kept);
+  DeleteObject(made);
+  DeleteDC(from);
+  ExpectShows(canvas, 0, 0, 2, 2, {b, a, a, b});
+
+  // 16 bits (5-5-5) and 32 bits, no table: one pixel each.
+  const uint8_t core16[12 + 4] = {12, 0, 0, 0, 1, 0, 1, 0, 1, 0, 16, 0, 0x1F, 0x7C, 0, 0};  // 0x7C1F: red, blue
+  const uint8_t core32[12 + 4] = {12, 0, 0, 0, 1, 0, 1, 0, 1, 0, 32, 0, 0x11, 0x22, 0x33, 0};
+  Canvas pixels(2, 1, kPaper);
+  EXPECT_EQ(StretchDIBits(pixels.dc(), 0, 0, 1, 1, 0, 0, 1, 1, core16 + 12, reinterpret_cast<const BITMAPINFO*>(core16),
+                          DIB_RGB_COLORS, SRCCOPY), 1);
+  EXPECT_EQ(StretchDIBits(pixels.dc(), 1, 0, 1, 1, 0, 0, 1, 1, core32 + 12, reinterpret_cast<const BITMAPINFO*>(core32),
+                          DIB_RGB_COLORS, SRCCOPY), 1);
+  ExpectShows(pixels, 0, 0, 2, 1, {RGB(0xFF, 0, 0xFF), RGB(0x33, 0x22, 0x11)});
+}
+
 #ifndef _WIN32
 
 // On a screen of 256 colours the palette holds the table where GDI finds it: behind a long header, behind the
