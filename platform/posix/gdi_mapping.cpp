@@ -165,8 +165,7 @@ int WINAPI SetGraphicsMode(HDC hdc, int mode) try {
   Dc* dc = DcFromHandle(hdc);
   if (!dc || (mode != GM_COMPATIBLE && mode != GM_ADVANCED)) return 0;
   const int previous = dc->mapping.graphicsMode;
-  // Back in the compatible mode, the world transform is the identity again.
-  if (mode == GM_COMPATIBLE) dc->mapping.world = XFORM{1, 0, 0, 1, 0, 0};
+  // The world transform stays, and keeps applying, in the compatible mode: only setting it needs the advanced one.
   dc->mapping.graphicsMode = mode;
   return previous;
 } catch (...) {
@@ -234,6 +233,8 @@ DWORD WINAPI SetLayout(HDC hdc, DWORD layout) try {
   if (!dc) return GDI_ERROR;
   const DWORD previous = dc->mapping.layout;
   dc->mapping.layout = layout;
+  // A mirrored DC is no longer in a fixed mode: its extents can be set.
+  if (layout & LAYOUT_RTL) dc->mapping.mapMode = MM_ANISOTROPIC;
   return previous;
 } catch (...) {
   return GDI_ERROR;

@@ -30,13 +30,16 @@ Affine DeviceMap(const Dc& dc) {
   const double sx = static_cast<double>(m.viewportExt.cx) / m.windowExt.cx;
   const double sy = static_cast<double>(m.viewportExt.cy) / m.windowExt.cy;
   const XFORM& w = m.world;
+  // Mirrored, the window origin counts the other way along x (as measured: it moves the drawing right).
+  const bool mirrored = (m.layout & LAYOUT_RTL) != 0;
+  const double windowX = mirrored ? -static_cast<double>(m.windowOrg.x) : static_cast<double>(m.windowOrg.x);
   Affine map{w.eM11 * sx,
              w.eM12 * sy,
              w.eM21 * sx,
              w.eM22 * sy,
-             (w.eDx - m.windowOrg.x) * sx + m.viewportOrg.x,
+             (w.eDx - windowX) * sx + m.viewportOrg.x,
              (w.eDy - m.windowOrg.y) * sy + m.viewportOrg.y};
-  if (m.layout & LAYOUT_RTL) {
+  if (mirrored) {
     map.a = -map.a;
     map.c = -map.c;
     map.e = (MirrorWidth(dc) - 1) - map.e;
