@@ -180,7 +180,7 @@ int DrawAndWrite(const DrawOptions& options, const CanvasSize& size, const std::
   }
   const bool drawn = draw(canvas.dc) != 0;
   std::string reason;
-  if (drawn) warn();
+  if (drawn) warn(canvas);
   const bool written = drawn && WriteImage(options.output, canvas, &reason);
   CloseCanvas(&canvas);
   if (!drawn) return Fail(kRefused, refusal);
@@ -220,9 +220,11 @@ int DrawFile(const DrawOptions& o) {
   return DrawAndWrite(
       o, size, FileRefusal("QDIB_DrawFile", o.source) + (gif ? "" : GridRefusal(o)),
       [&](HDC dc) { return QDIB_DrawFile(dc, path, o.x, o.y, o.cell[0], o.cell[1], o.cell[2], o.cell[3]); },
-      [&] {
+      [&](const Canvas& canvas) {
         if (gif && o.hasCell) Warn("--cell does not apply to a GIF file: its first image is drawn whole");
-        for (const std::string& warning : DrawnFileWarnings(o.source, file)) Warn(warning);
+        for (const std::string& warning : DrawnFileWarnings(o.source, file, CanvasIsBlank(canvas, o.background))) {
+          Warn(warning);
+        }
         WarnIfEmpty(EmptyCellReason(pictureWidth, pictureHeight, cell, o.x, o.y, size.width, size.height));
       });
 }
@@ -252,10 +254,10 @@ int DrawMemory(const DrawOptions& o) {
       [&](HDC dc) {
         return QBMP_DrawMemFile(dc, image.data(), o.x, o.y, o.cell[0], o.cell[1], o.cell[2], o.cell[3]);
       },
-      [&] {
+      [&](const Canvas& canvas) {
         const BmpLayout layout = ReadBmpLayout(image);
-        if (!layout.fault.empty()) {
-          Warn(o.source + ": " + layout.fault + "; the library took the image, but none of its picture can be drawn");
+        if (!layout.fault.empty() && CanvasIsBlank(canvas, o.background)) {
+          Warn(o.source + ": " + layout.fault + "; the library took the image, but nothing of it was drawn");
         }
         WarnIfEmpty(EmptyCellReason(width, Magnitude(height), o.cell, o.x, o.y, size.width, size.height));
       });
@@ -275,7 +277,7 @@ int DrawPattern(const DrawOptions& o, HMODULE module, UINT id, const std::string
   if (!ChooseCanvas(o, std::max(o.pattern[2], 1), std::max(o.pattern[3], 1), &size)) return kRefused;
   return DrawAndWrite(
       o, size, "QDIB_DrawPattern refused" + named, [&](HDC dc) { return QDIB_DrawPattern(dc, &rect, module, id); },
-      [&] {
+      [&](const Canvas&) {
         const std::string text = "the pattern's rectangle " + std::to_string(rect.left) + "," +
                                  std::to_string(rect.top) + "," + std::to_string(rect.right) + "," +
                                  std::to_string(rect.bottom);
@@ -297,7 +299,7 @@ int DrawMerge(const DrawOptions& o, HMODULE module, UINT id, int width, int heig
       [&](HDC dc) {
         return QDIB_MergeDraw(dc, module, id, 0, 0, overlay, o.overlayAt[0], o.overlayAt[1], nullptr);
       },
-      [&] {
+      [&](const Canvas&) {
         int overlayWidth = 0, overlayHeight = 0;
         const std::string text = "overlay resource " + std::to_string(o.overlay) + " of " + o.source;
         if (!ResourceSize(module, overlay, &overlayWidth, &overlayHeight)) {
@@ -325,7 +327,7 @@ int DrawCellOfResource(const DrawOptions& o, HMODULE module, UINT id, int width,
         return (o.transparent ? QDIB_DrawTransparent : QDIB_Draw)(dc, module, id, o.x, o.y, o.cell[0], o.cell[1],
                                                                   o.cell[2], o.cell[3]);
       },
-      [&] { WarnIfEmpty(EmptyCellReason(width, Magnitude(height), o.cell, o.x, o.y, size.width, size.height)); });
+      [&](const Canvas&) { WarnIfEmpty(EmptyCellReason(width, Magnitude(height), o.cell, o.x, o.y, size.width, size.height)); });
 }
 
 int DrawResource(const DrawOptions& o) {

@@ -58,7 +58,7 @@ std::string MemoryImageRefusal(const char* exportName, const std::string& path, 
   return fault.empty() ? refused + " (a BMP image whose headers the command finds sound)" : refused + ": " + fault;
 }
 
-std::vector<std::string> DrawnFileWarnings(const std::string& path, const FileBytes& file) {
+std::vector<std::string> DrawnFileWarnings(const std::string& path, const FileBytes& file, bool blank) {
   std::vector<std::string> warnings;
   if (!file.whole) return warnings;
   if (HasGifName(path)) {
@@ -73,7 +73,7 @@ std::vector<std::string> DrawnFileWarnings(const std::string& path, const FileBy
   }
   const BmpLayout bmp = ReadBmpLayout(file.bytes);
   if (!bmp.fault.empty()) {
-    warnings.push_back(path + ": " + bmp.fault + "; the library took the file, but none of its picture can be drawn");
+    if (blank) warnings.push_back(path + ": " + bmp.fault + "; the library took the file, but nothing of it was drawn");
   } else if (bmp.shortOfRows) {
     warnings.push_back(path + " is shorter than its header describes: it holds " + Rows(bmp.rowsHeld, bmp.rowCount) +
                        " (" + std::to_string(file.bytes.size()) + " bytes); the rest is drawn from zero bytes");

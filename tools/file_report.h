@@ -18,8 +18,8 @@ std::string FileRefusal(const char* exportName, const std::string& path);
 std::string MemoryImageRefusal(const char* exportName, const std::string& path, const std::vector<unsigned char>& image);
 
 // Warnings (each one line, without the "qorvel: warning: " in front) about a file the library drew: rows the
-// file does not hold, a picture it cannot show.
-std::vector<std::string> DrawnFileWarnings(const std::string& path, const FileBytes& file);
+// file does not hold; a header the command finds unsound when nothing was drawn (blank: the canvas is as it was).
+std::vector<std::string> DrawnFileWarnings(const std::string& path, const FileBytes& file, bool blank);
 
 // Whether a name ends in ".gif" (any case), the by-extension exports' rule.
 bool HasGifName(const std::string& path);
