@@ -7,6 +7,7 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+#include <sys/stat.h>
 #include <windows.h>
 #else
 #include <fcntl.h>
@@ -49,10 +50,19 @@ bool OpenTemporary(OutputFile* out, int* error) {
   return false;
 }
 
-bool WritesInPlace(const std::string& path) {
-  const DWORD attributes = GetFileAttributesA(path.c_str());
-  // A link (or another reparse point) is written through, a device in place: neither is replaced.
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+// What an existing name finally refers to, a link followed, and whether it is a file on a disk (else a device,
+// written in place).
+void ResolveTarget(const std::string& path, std::string* target, bool* inPlace) {
+  *target = path;
+  *inPlace = false;
+  HANDLE file = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return;
+  *inPlace = GetFileType(file) != FILE_TYPE_DISK;
+  char final[4 * MAX_PATH];
+  const DWORD length = GetFinalPathNameByHandleA(file, final, sizeof final, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+  CloseHandle(file);
+  if (length > 0 && length < sizeof final) *target = final;
 }
 
 bool Replace(const OutputFile& out) {
@@ -122,12 +132,14 @@ void RemoveTemporary(const OutputFile& out) { unlink(out.temporary.c_str()); }
 bool OpenOutput(const std::string& path, OutputFile* out, std::string* reason) {
   out->path = path;
 #ifdef _WIN32
-  out->target = path;
+  bool inPlace = false;
+  ResolveTarget(path, &out->target, &inPlace);
 #else
   out->target = ResolveLink(path);
+  const bool inPlace = WritesInPlace(out->target);
 #endif
   int error = 0;
-  if (WritesInPlace(out->target)) {
+  if (inPlace) {
     out->stream = std::fopen(out->target.c_str(), "wb");
     error = errno;
   } else {
