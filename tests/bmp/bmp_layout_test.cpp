@@ -139,11 +139,17 @@ TEST_F(LayoutModules, EveryRoadDrawsWhatImageMagickReads) {
     const std::vector<uint8_t> image = ReadWholeFile(path);
     ASSERT_FALSE(image.empty()) << path;
     using Draw = std::function<int(HDC, int, int, int, int)>;  // (hdc, x, y, columns, column)
+    const auto byFile = [&](decltype(&QBMP_DrawFile) draw) {
+      return Draw([&path, draw](HDC dc, int x, int y, int n, int c) {
+        return draw(dc, path.c_str(), x, y, n, c, 1, 0);
+      });
+    };
     std::vector<std::pair<std::string, Draw>> roads = {
-        {"QBMP_DrawFile", [&](HDC dc, int x, int y, int n, int c) { return QBMP_DrawFile(dc, path.c_str(), x, y, n, c, 1, 0); }},
-        {"QBMP_DrawFile32", [&](HDC dc, int x, int y, int n, int c) { return QBMP_DrawFile32(dc, path.c_str(), x, y, n, c, 1, 0); }},
-        {"QDIB_DrawFile", [&](HDC dc, int x, int y, int n, int c) { return QDIB_DrawFile(dc, path.c_str(), x, y, n, c, 1, 0); }},
-        {"QBMP_DrawMemFile", [&](HDC dc, int x, int y, int n, int c) { return QBMP_DrawMemFile(dc, image.data(), x, y, n, c, 1, 0); }},
+        {"QBMP_DrawFile", byFile(QBMP_DrawFile)},
+        {"QBMP_DrawFile32", byFile(QBMP_DrawFile32)},
+        {"QDIB_DrawFile", byFile(QDIB_DrawFile)},
+        {"QBMP_DrawMemFile",
+         [&](HDC dc, int x, int y, int n, int c) { return QBMP_DrawMemFile(dc, image.data(), x, y, n, c, 1, 0); }},
     };
     if (f.resourceId != 0) {
       for (size_t m = 0; m < modules_.size(); ++m) {

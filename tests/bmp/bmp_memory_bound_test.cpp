@@ -53,8 +53,9 @@ TEST(BmpMemoryBound, HugeFileSizeInFrontOfOnePixelCostsThePixel) {
   file.rows = {0x30, 0x20, 0x10, 0x00};
   file.fileSize = 0xFFFFFFFF;
   const TempFile saved("huge-bfsize.bmp", file.Build());
-  for (const auto& [name, draw] : kDrawExports) {
-    SCOPED_TRACE(name);
+  for (const auto& exported : kDrawExports) {
+    SCOPED_TRACE(exported.first);
+    const DrawFile draw = exported.second;
     Canvas canvas(3, 3, kBackground);
     const LiveCounts before = TakeLiveCounts();
     int result = 0;
@@ -77,8 +78,9 @@ TEST(BmpMemoryBound, HugePictureInASmallFileCostsWhatTheFileHolds) {
   const std::vector<uint8_t> bytes = file.Build();
   ASSERT_EQ(bytes.size(), 58u);
   const TempFile saved("huge-picture.bmp", bytes);
-  for (const auto& [name, draw] : kDrawExports) {
-    SCOPED_TRACE(name);
+  for (const auto& exported : kDrawExports) {
+    SCOPED_TRACE(exported.first);
+    const DrawFile draw = exported.second;
     Canvas canvas(4, 4, kBackground);
     const LiveCounts before = TakeLiveCounts();
     int result = 0;
@@ -98,8 +100,9 @@ TEST(BmpMemoryBound, ShortFileCostsTheRowsItHolds) {
   file.rows = PackRgbRows(24, 4, 3, [](int x, int s) { return RGB(40 * x, 60 * s, 200); });
   file.fileSize = static_cast<int64_t>(54 + 12 * 26754);
   const TempFile saved("short-tall.bmp", file.Build());
-  for (const auto& [name, draw] : kDrawExports) {
-    SCOPED_TRACE(name);
+  for (const auto& exported : kDrawExports) {
+    SCOPED_TRACE(exported.first);
+    const DrawFile draw = exported.second;
     Canvas canvas(4, 4, kBackground);
     int result = 0;
     // The bottom band of 26754 / 8918 = 3 rows' cells: exactly the rows held, drawn at y 0 to 2.

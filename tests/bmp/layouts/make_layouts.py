@@ -94,7 +94,8 @@ def main():
     four = [(200, 40, 40), (40, 200, 40), (40, 40, 200), (220, 220, 20)]
     indexed("hand-first-is-count-8.bmp", 6, 3, 8, four, 4, lambda x, s: 4 if x == 0 and s == 0 else (x + s) % 4)
     sixteen = [(16 * i, 255 - 16 * i, 90) for i in range(16)]
-    indexed("hand-first-is-count-4.bmp", 4, 2, 4, sixteen, 0, lambda x, s: [1, 0][x] if s == 0 and x < 2 else (x + 5 * s) % 16)
+    indexed("hand-first-is-count-4.bmp", 4, 2, 4, sixteen, 0,
+            lambda x, s: [1, 0][x] if s == 0 and x < 2 else (x + 5 * s) % 16)
     indexed("hand-first-is-count-1.bmp", 8, 2, 1, [(250, 10, 10), (10, 10, 250)], 0,
             lambda x, s: 1 if (s == 0 and x == 6) or (s == 1 and x % 3 == 0) else 0)
 
