@@ -6,6 +6,8 @@ cmake_minimum_required(VERSION 3.25)
 separate_arguments(C_FLAGS UNIX_COMMAND "${C_FLAGS}")
 separate_arguments(CXX_FLAGS UNIX_COMMAND "${CXX_FLAGS}")
 set(flags -pedantic-errors -Wall -Wextra -Werror)
+# INCLUDES: folders separated by "|".
+string(REPLACE "|" ";" INCLUDES "${INCLUDES}")
 foreach(folder ${INCLUDES})
   list(APPEND flags -I${folder})
 endforeach()

@@ -161,7 +161,7 @@ typedef struct _OVERLAPPED {
 } OVERLAPPED, *LPOVERLAPPED;
 
 /* The layouts that files and Win32 callers rely on, checked where the language can (C++11, C11). */
-#if defined(__cplusplus)
+#if defined(__cplusplus) && __cplusplus >= 201103L
 #define QORVEL_SIZE_CHECK(condition, message) static_assert(condition, message)
 #elif defined(__STDC_VERSION__) && __STDC_VERSION__ >= 201112L
 #define QORVEL_SIZE_CHECK(condition, message) _Static_assert(condition, message)
