@@ -66,14 +66,14 @@ uint32_t CompatReadUpTo(BmpFile file, void* buffer, uint32_t count) {
   return total;
 }
 
-// _llseek counts in a LONG: a file of 2 GiB or more gives no length this way.
+// _llseek counts in a LONG: an end it cannot report lies 2 GiB or more in, and the file is taken to reach that
+// far, so that both exports read the same of a huge file.
 bool CompatLength(BmpFile file, uint64_t* bytes) {
   const LONG position = _llseek(AsHfile(file), 0, FILE_CURRENT);
   if (position < 0) return false;
   const LONG end = _llseek(AsHfile(file), 0, FILE_END);
-  const bool known = end >= 0;
-  if (_llseek(AsHfile(file), position, FILE_BEGIN) != position || !known) return false;
-  *bytes = static_cast<uint64_t>(end);
+  if (_llseek(AsHfile(file), position, FILE_BEGIN) != position) return false;
+  *bytes = end >= 0 ? static_cast<uint64_t>(end) : static_cast<uint64_t>(std::numeric_limits<LONG>::max());
   return true;
 }
 
