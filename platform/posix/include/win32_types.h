@@ -270,6 +270,10 @@ static_assert(sizeof(PALETTEENTRY) == 4 && offsetof(LOGPALETTE, palPalEntry) == 
 #define INVALID_HANDLE_VALUE ((HANDLE)(LONG_PTR)-1)
 #define OF_READ 0x00000000
 #define HFILE_ERROR ((HFILE)-1)
+#define FILE_TYPE_UNKNOWN 0x0000
+#define FILE_TYPE_DISK 0x0001
+#define FILE_TYPE_CHAR 0x0002
+#define FILE_TYPE_PIPE 0x0003
 
 // Memory.
 #define GMEM_FIXED 0x0000
