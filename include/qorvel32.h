@@ -51,8 +51,10 @@ int WINAPI QDIB_GetInfo(HINSTANCE module, UINT resourceId, int* widthOut, int* h
 /* Tiles rect of hdc with the whole picture, starting at its top-left corner; each row of tiles starts 20 pixels
    further into the picture than the row above (modulo its width). The last tiles of a row and the last row are
    drawn whole, past rect's right and bottom edges: hdc's clipping region limits them. Tiles wholly outside the
-   clipping region are not drawn. Returns 1; when the resource is missing, rect is filled with the light grey
-   stock brush and the result is FillRect's. */
+   clipping region are not drawn. rect is in hdc's logical units; any mapping mode, window and viewport, world
+   transform or right-to-left layout gives the pixels of drawing every tile that RectVisible reports visible.
+   Returns 1; when the resource is missing, rect is filled with the light grey stock brush and the result is
+   FillRect's; a null rect returns 0 (nothing drawn, nothing filled). */
 int WINAPI QDIB_DrawPattern(HDC hdc, const RECT* rect, HINSTANCE module, UINT resourceId);
 
 /* Composes off-screen: the picture baseId with the whole picture overlayId painted opaquely into it with its
@@ -70,7 +72,8 @@ int WINAPI QDIB_MergeDraw(HDC hdc, HINSTANCE module, UINT baseId, int unused1, i
 /* ".bmp": QBMP_DrawFile; ".gif": QGIF_DrawFile at (x, y), which draws the whole first image (no cell).
    Returns that export's result, or 0 for any other name (no file opened). */
 int WINAPI QDIB_DrawFile(HDC hdc, LPCSTR path, int x, int y, int columns, int column, int rows, int row);
-/* ".bmp": QBMP_GetFileInfo; ".gif": QGIF_GetFileInfo. Returns that export's result, or 0 for any other name. */
+/* ".bmp": QBMP_GetFileInfo; ".gif": QGIF_GetFileInfo. Returns that export's result, or 0 for any other name.
+   The contents are not looked at: a BMP file named .gif measures 0 (and 0 x 0), as QGIF_GetFileInfo refuses it. */
 int WINAPI QDIB_GetFileInfo(LPCSTR path, int* widthOut, int* heightOut);
 
 /* ---- BMP files on disk (BITMAPINFOHEADER files of 1, 4, 8, 16, 24 and 32 bits, run-length and bit-field ones
@@ -96,7 +99,8 @@ int WINAPI QBMP_GetMemFileInfo(const void* image, int* widthOut, int* heightOut)
 /* ---- GIF files (GIF87a, GIF89a): the first image, decoded by the library's own LZW decoder. ----
    Decoding is serialised inside the library, so calls from several threads are safe; they run one after another.
    The decoder keeps one module-wide colour table: a file without a global colour table is drawn with the table
-   of the file decoded before it, in the order the calls ran. */
+   of the file decoded before it, in the order the calls ran. Transparency is not drawn: extension blocks are
+   skipped, so a pixel of the transparent index takes its palette colour like any other. */
 
 /* Draws the first image of the file, whole and unscaled, with its top-left corner at (x, y) (its offset in the
    logical screen is not applied). Image data that stops short is drawn, the rest in colour 0; but an image that

@@ -40,6 +40,27 @@ int WINAPI IntersectClipRect(HDC hdc, int left, int top, int right, int bottom);
 BOOL WINAPI RectVisible(HDC hdc, const RECT* rect);
 int WINAPI GetClipBox(HDC hdc, LPRECT rect);
 
+// GDI: coordinate spaces (mapping modes, window and viewport, world transform, layout).
+int WINAPI SetMapMode(HDC hdc, int mode);
+int WINAPI GetMapMode(HDC hdc);
+BOOL WINAPI SetWindowOrgEx(HDC hdc, int x, int y, LPPOINT previous);
+BOOL WINAPI GetWindowOrgEx(HDC hdc, LPPOINT origin);
+BOOL WINAPI SetWindowExtEx(HDC hdc, int x, int y, LPSIZE previous);
+BOOL WINAPI GetWindowExtEx(HDC hdc, LPSIZE extent);
+BOOL WINAPI SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT previous);
+BOOL WINAPI GetViewportOrgEx(HDC hdc, LPPOINT origin);
+BOOL WINAPI SetViewportExtEx(HDC hdc, int x, int y, LPSIZE previous);
+BOOL WINAPI GetViewportExtEx(HDC hdc, LPSIZE extent);
+int WINAPI SetGraphicsMode(HDC hdc, int mode);
+int WINAPI GetGraphicsMode(HDC hdc);
+BOOL WINAPI SetWorldTransform(HDC hdc, const XFORM* transform);
+BOOL WINAPI GetWorldTransform(HDC hdc, LPXFORM transform);
+BOOL WINAPI ModifyWorldTransform(HDC hdc, const XFORM* transform, DWORD mode);
+DWORD WINAPI SetLayout(HDC hdc, DWORD layout);
+DWORD WINAPI GetLayout(HDC hdc);
+BOOL WINAPI LPtoDP(HDC hdc, LPPOINT points, int count);
+BOOL WINAPI DPtoLP(HDC hdc, LPPOINT points, int count);
+
 // GDI: palettes.
 HPALETTE WINAPI CreatePalette(const LOGPALETTE* palette);
 HPALETTE WINAPI SelectPalette(HDC hdc, HPALETTE palette, BOOL forceBackground);

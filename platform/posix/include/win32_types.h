@@ -74,7 +74,24 @@ typedef struct tagRECT {
 typedef struct tagPOINT {
   LONG x;
   LONG y;
-} POINT;
+} POINT, *LPPOINT;
+
+typedef struct tagSIZE {
+  LONG cx;
+  LONG cy;
+} SIZE, *LPSIZE;
+
+typedef float FLOAT;
+
+// A world transform: x' = x eM11 + y eM21 + eDx, y' = x eM12 + y eM22 + eDy.
+typedef struct tagXFORM {
+  FLOAT eM11;
+  FLOAT eM12;
+  FLOAT eM21;
+  FLOAT eM22;
+  FLOAT eDx;
+  FLOAT eDy;
+} XFORM, *LPXFORM;
 
 typedef struct tagRGBQUAD {
   BYTE rgbBlue;
@@ -166,6 +183,7 @@ typedef struct _OVERLAPPED {
 static_assert(sizeof(WORD) == 2 && sizeof(DWORD) == 4 && sizeof(LONG) == 4 && sizeof(UINT) == 4, "Win32 widths");
 static_assert(sizeof(RECT) == 16, "RECT is 16 bytes");
 static_assert(sizeof(RGBQUAD) == 4, "RGBQUAD is 4 bytes");
+static_assert(sizeof(POINT) == 8 && sizeof(SIZE) == 8 && sizeof(XFORM) == 24, "POINT, SIZE and XFORM sizes");
 static_assert(sizeof(BITMAPINFOHEADER) == 40, "BITMAPINFOHEADER is 40 bytes");
 static_assert(offsetof(BITMAPINFOHEADER, biBitCount) == 14 && offsetof(BITMAPINFOHEADER, biClrUsed) == 32,
               "BITMAPINFOHEADER layout");
@@ -211,6 +229,8 @@ static_assert(sizeof(PALETTEENTRY) == 4 && offsetof(LOGPALETTE, palPalEntry) == 
 // GetDeviceCaps indices.
 #define TECHNOLOGY 2
 #define DT_RASDISPLAY 1
+#define HORZSIZE 4
+#define VERTSIZE 6
 #define HORZRES 8
 #define VERTRES 10
 #define BITSPIXEL 12
@@ -221,6 +241,23 @@ static_assert(sizeof(PALETTEENTRY) == 4 && offsetof(LOGPALETTE, palPalEntry) == 
 #define LOGPIXELSX 88
 #define LOGPIXELSY 90
 #define RC_PALETTE 0x0100
+
+// Mapping modes, graphics modes, world-transform changes and layouts.
+#define MM_TEXT 1
+#define MM_LOMETRIC 2
+#define MM_HIMETRIC 3
+#define MM_LOENGLISH 4
+#define MM_HIENGLISH 5
+#define MM_TWIPS 6
+#define MM_ISOTROPIC 7
+#define MM_ANISOTROPIC 8
+#define GM_COMPATIBLE 1
+#define GM_ADVANCED 2
+#define MWT_IDENTITY 1
+#define MWT_LEFTMULTIPLY 2
+#define MWT_RIGHTMULTIPLY 3
+#define LAYOUT_RTL 0x00000001
+#define LAYOUT_BITMAPORIENTATIONPRESERVED 0x00000008
 
 // Stock objects.
 #define WHITE_BRUSH 0
