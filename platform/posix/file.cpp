@@ -117,13 +117,14 @@ BOOL WINAPI ReadFile(HANDLE handle, LPVOID buffer, DWORD count, LPDWORD countRea
   return FALSE;
 }
 
-// What a handle reads from, in Windows' terms: regular files (and block devices) are disks, terminals and other
-// character devices are characters, FIFOs and sockets are pipes.
+// What a handle reads from, in Windows' terms: regular files are disks, terminals and other character devices
+// are characters, FIFOs and sockets are pipes. A block device is none of them here, so that the roads that ask
+// this refuse the same names as those that ask the C library for a regular file.
 DWORD WINAPI GetFileType(HANDLE handle) try {
   std::shared_ptr<OpenFile> file = FileOf(handle);
   struct stat info {};
   if (file == nullptr || fstat(file->fd, &info) != 0) return FILE_TYPE_UNKNOWN;
-  if (S_ISREG(info.st_mode) || S_ISBLK(info.st_mode)) return FILE_TYPE_DISK;
+  if (S_ISREG(info.st_mode)) return FILE_TYPE_DISK;
   if (S_ISCHR(info.st_mode)) return FILE_TYPE_CHAR;
   if (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode)) return FILE_TYPE_PIPE;
   return FILE_TYPE_UNKNOWN;
