@@ -144,6 +144,18 @@ TEST(PathExports, FifoWithoutAWriterIsRefusedAtOnce) {
   }
 }
 
+// A host loads its picture modules by name too; a FIFO in a module's place is no module, and no reason to wait.
+TEST(PathExports, ModuleNamedByAFifoIsRefusedAtOnce) {
+  const Fifo fifo("silent-module.dll");
+  ASSERT_TRUE(fifo.made());
+  HMODULE module = reinterpret_cast<HMODULE>(1);
+  EXPECT_TRUE(FinishedWithoutRelease([&] { module = LoadLibraryExA(fifo.path(), nullptr, LOAD_LIBRARY_AS_DATAFILE); },
+                                     [&] { fifo.Release(); }))
+      << "waited for a writer";
+  EXPECT_EQ(module, nullptr);
+  if (module && module != reinterpret_cast<HMODULE>(1)) FreeLibrary(module);
+}
+
 // A FIFO whose writer is there but says nothing: the open would succeed, the read would wait.
 TEST(PathExports, FifoWithASilentWriterIsRefusedAtOnce) {
   Canvas canvas(4, 4);
