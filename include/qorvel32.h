@@ -72,7 +72,10 @@ int WINAPI QDIB_DrawPattern(HDC hdc, const RECT* rect, HINSTANCE module, UINT re
 int WINAPI QDIB_MergeDraw(HDC hdc, HINSTANCE module, UINT baseId, int unused1, int unused2, UINT overlayId,
                           int overlayX, int overlayY, HPALETTE palette);
 
-/* ---- Files chosen by the name's last four bytes: ".bmp" or ".gif" (only A to Z fold to lower case). ---- */
+/* ---- Files chosen by the name's last four bytes: ".bmp" or ".gif" (only A to Z fold to lower case). ----
+   Every export that takes a path reads regular files only: a FIFO, a pipe, a device (NUL, COM1) or a folder is
+   refused with 0 at once instead of being waited on. The name goes to the system as given (on Linux a backslash
+   is a character of the name). */
 
 /* ".bmp": QBMP_DrawFile; ".gif": QGIF_DrawFile at (x, y), which draws the whole first image (no cell).
    Returns that export's result, or 0 for any other name (no file opened). */
@@ -116,7 +119,9 @@ int WINAPI QBMP_GetMemFileInfo(const void* image, int* widthOut, int* heightOut)
    skipped, so a pixel of the transparent index takes its palette colour like any other. */
 
 /* Draws the first image of the file, whole and unscaled, with its top-left corner at (x, y) (its offset in the
-   logical screen is not applied). Returns 1, or 0 when the file is missing or malformed (nothing drawn). */
+   logical screen is not applied). Image data that stops short is drawn, the rest in colour 0; but an image that
+   claims more pixels than the rest of its file could ever encode (over 8192 a byte) is malformed. Returns 1, or
+   0 when the file is missing or malformed (nothing drawn). */
 int WINAPI QGIF_DrawFile(HDC hdc, LPCSTR path, int x, int y);
 /* Writes the logical screen's width and height (the first image may be larger). Writes 0 to both first, so a
    failed call leaves them 0. Returns 1, or 0. Touches no decoder state. */

@@ -3,6 +3,7 @@
 
 #include "bmp/bmp_file_header.h"
 #include "bmp/bmp_layout.h"
+#include "file/regular_file.h"
 #include "qorvel32.h"
 
 namespace {
@@ -19,7 +20,7 @@ bool ReadLead(std::FILE* stream, uint8_t* lead, uint32_t* arrived) {
 
 extern "C" int WINAPI QBMP_GetFileInfo(LPCSTR path, int* widthOut, int* heightOut) {
   if (path == nullptr || widthOut == nullptr || heightOut == nullptr) return 0;
-  std::FILE* stream = std::fopen(path, "rb");
+  std::FILE* stream = OpenRegularFileStream(path);
   if (stream == nullptr) return 0;
   uint8_t lead[kBmpLeadBytes];
   uint32_t arrived = 0;

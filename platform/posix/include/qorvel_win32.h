@@ -86,6 +86,7 @@ HANDLE WINAPI CreateFileA(LPCSTR path, DWORD access, DWORD share, LPSECURITY_ATT
                           DWORD attributes, HANDLE templateFile);
 BOOL WINAPI ReadFile(HANDLE file, LPVOID buffer, DWORD count, LPDWORD countRead, LPOVERLAPPED overlapped);
 BOOL WINAPI CloseHandle(HANDLE object);
+DWORD WINAPI GetFileType(HANDLE file);
 HFILE WINAPI _lopen(LPCSTR path, int mode);
 UINT WINAPI _lread(HFILE file, LPVOID buffer, UINT count);
 LONG WINAPI _hread(HFILE file, LPVOID buffer, LONG count);

@@ -318,6 +318,10 @@ QORVEL_SIZE_CHECK(sizeof(PALETTEENTRY) == 4 && offsetof(LOGPALETTE, palPalEntry)
 #define FILE_BEGIN 0
 #define FILE_CURRENT 1
 #define FILE_END 2
+#define FILE_TYPE_UNKNOWN 0x0000
+#define FILE_TYPE_DISK 0x0001
+#define FILE_TYPE_CHAR 0x0002
+#define FILE_TYPE_PIPE 0x0003
 
 /* Memory. */
 #define GMEM_FIXED 0x0000
