@@ -76,7 +76,7 @@ std::vector<std::string> DrawnFileWarnings(const std::string& path, const FileBy
     if (blank) warnings.push_back(path + ": " + bmp.fault + "; the library took the file, but nothing of it was drawn");
   } else if (bmp.shortOfRows) {
     warnings.push_back(path + " is shorter than its header describes: it holds " + Rows(bmp.rowsHeld, bmp.rowCount) +
-                       " (" + std::to_string(file.bytes.size()) + " bytes); the rest is drawn from zero bytes");
+                       " (" + std::to_string(file.bytes.size()) + " bytes); the rows it lacks are not drawn");
   }
   return warnings;
 }
