@@ -1,5 +1,5 @@
-// Row loops of unscaled copies into standard 32-bit surfaces: per-byte tables for 1 and 4 bits, a wide table
-// lookup for 8 bits, byte shuffles for 24 bits, memcpy for 32 bits.
+// Row loops of unscaled copies into standard 32-bit surfaces: per-byte tables for 1 bit, the loops of
+// index_rows.cpp for 4 and 8 bits, byte shuffles for 24 bits, memcpy for 32 bits.
 #include "blit_rows.h"
 
 #include <cstring>
@@ -59,24 +59,10 @@ void Row24(const uint8_t* p, uint32_t* out, int n) {
   for (; i < n; ++i, p += 3) out[i] = uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16);
 }
 
-// Four indices at a time from one little-endian word; plain 32-bit stores measure faster here than pixels paired
-// in 64 bits.
-void Row8(const uint8_t* p, uint32_t* out, int n, const uint32_t* table) {
-  int i = 0;
-  for (; i + 4 <= n; i += 4) {
-    uint32_t w;
-    std::memcpy(&w, p + i, 4);
-    out[i] = table[w & 0xFF];
-    out[i + 1] = table[(w >> 8) & 0xFF];
-    out[i + 2] = table[(w >> 16) & 0xFF];
-    out[i + 3] = table[w >> 24];
-  }
-  for (; i < n; ++i) out[i] = table[p[i]];
-}
-
 // As Row8, leaving the pixels whose mask byte is 0; a run-length picture's mask is mostly long stretches of ones,
 // which go to Row8 whole.
-void Row8Masked(const uint8_t* p, uint32_t* out, int n, const uint32_t* table, const uint8_t* written) {
+void Row8Masked(const uint8_t* p, uint32_t* out, int n, const IndexTable32& indexed, const uint8_t* written) {
+  const uint32_t* table = indexed.values();
   constexpr uint64_t kAllWritten = 0x0101010101010101u;
   auto maskAt = [written](int i) {
     uint64_t mask;
@@ -89,7 +75,7 @@ void Row8Masked(const uint8_t* p, uint32_t* out, int n, const uint32_t* table, c
     if (mask == kAllWritten) {
       int end = i + 8;
       while (end + 8 <= n && maskAt(end) == kAllWritten) end += 8;
-      Row8(p + i, out + i, end - i, table);
+      indexed.Row8(p + i, out + i, static_cast<size_t>(end - i));
       i = end;
       continue;
     }
@@ -103,15 +89,6 @@ void Row8Masked(const uint8_t* p, uint32_t* out, int n, const uint32_t* table, c
   for (; i < n; ++i) {
     if (written[i]) out[i] = table[p[i]];
   }
-}
-
-void Row4(const uint8_t* p, int firstHalf, uint32_t* out, int n, const uint32_t* table, const uint32_t (*pairs)[2]) {
-  int i = 0;
-  if (firstHalf && n > 0) {
-    out[i++] = table[*p++ & 0x0F];
-  }
-  for (; i + 2 <= n; i += 2) std::memcpy(out + i, pairs[*p++], 8);
-  if (i < n) out[i] = table[*p >> 4];
 }
 
 void Row1(const uint8_t* p, int firstBit, uint32_t* out, int n, const uint32_t* table, const uint32_t (*octets)[8]) {
@@ -136,15 +113,14 @@ bool FastRows32::Prepare(const Surface& src, const uint32_t* indexTable, bool ho
     case 24:
       return true;
     case 8:
-      std::memcpy(table_, indexTable, sizeof table_);
+      indexed_.Set(indexTable);
       return true;
-    case 4:
-      std::memcpy(table_, indexTable, 16 * sizeof(uint32_t));
-      for (int b = 0; b < 256; ++b) {
-        pairs_[b][0] = table_[b >> 4];
-        pairs_[b][1] = table_[b & 0x0F];
-      }
+    case 4: {
+      uint32_t values[256] = {};
+      std::memcpy(values, indexTable, 16 * sizeof(uint32_t));
+      indexed_.Set(values);
       return true;
+    }
     case 1:
       std::memcpy(table_, indexTable, 2 * sizeof(uint32_t));
       for (int b = 0; b < 256; ++b) {
@@ -168,12 +144,12 @@ void FastRows32::Row(const Surface& dst, const Surface& src, int dx, int dy, int
       break;
     case 8:
       if (written)
-        Row8Masked(src.At(sy, sx), out, n, table_, written);
+        Row8Masked(src.At(sy, sx), out, n, indexed_, written);
       else
-        Row8(src.At(sy, sx), out, n, table_);
+        indexed_.Row8(src.At(sy, sx), out, static_cast<size_t>(n));
       break;
     case 4:
-      Row4(src.At(sy, sx / 2), sx % 2, out, n, table_, pairs_);
+      indexed_.Row4(src.At(sy, sx / 2), sx % 2, out, static_cast<size_t>(n));
       break;
     case 1:
       Row1(src.At(sy, sx / 8), sx % 8, out, n, table_, octets_);

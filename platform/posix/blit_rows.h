@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "index_rows.h"
 #include "surface.h"
 
 namespace qp {
@@ -23,7 +24,7 @@ class FastRows32 {
   int bitCount_ = 0;
   bool holes_ = false;
   uint32_t table_[256] = {};
-  uint32_t pairs_[256][2] = {};    // 4 bits: the two pixels of each source byte
+  IndexTable32 indexed_;           // 8 and 4 bits
   uint32_t octets_[256][8] = {};   // 1 bit: the eight pixels of each source byte
 };
 
