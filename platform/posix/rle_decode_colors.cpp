@@ -41,16 +41,17 @@ inline void Literal8(uint8_t* out, const uint8_t* in, size_t n) {
   for (size_t k = 0; k < n; k += 32) std::memcpy(out + k, in + k, 32);
 }
 
-// n indices of a 4-bit literal from a whole byte on, 16 at a time through the table of each byte's two
-// indices as bytes.
+// n indices of a 4-bit literal from a whole byte on, 32 at a time with SSE2 (16 through the table of each byte's
+// two indices as bytes without it).
 inline void Literal4(uint8_t* out, const uint8_t* in, size_t n, const uint16_t* spread) {
 #if defined(__SSE2__)
   (void)spread;
   const __m128i low4 = _mm_set1_epi8(0x0F);
-  for (size_t k = 0; k < n; k += 16) {
-    const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + k / 2));
+  for (size_t k = 0; k < n; k += 32) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + k / 2));
     const __m128i high = _mm_and_si128(_mm_srli_epi16(bytes, 4), low4), low = _mm_and_si128(bytes, low4);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm_unpacklo_epi8(high, low));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k + 16), _mm_unpackhi_epi8(high, low));
   }
   return;
 #endif
