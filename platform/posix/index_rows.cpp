@@ -13,6 +13,7 @@
 #if !defined(__clang__)
 // GCC 12's AVX-512 intrinsics start from a deliberately undefined vector, which it then warns about.
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
 #endif
 #endif
 
@@ -43,6 +44,7 @@ const Order kOrder;
 
 // All n >= 64 pixels, 64 a step; the last step may go over pixels already done, which it writes again as they
 // were. The sixteen table registers are named one by one so that they stay in registers.
+template <bool Stream>
 QORVEL_VBMI void Row8Vbmi(const uint8_t* in, uint32_t* out, size_t n, const uint8_t (*planes)[256]) {
   const __m512i order = _mm512_load_si512(kOrder.bytes);
 #define QORVEL_PLANE(p)                                                                                   \
@@ -54,6 +56,8 @@ QORVEL_VBMI void Row8Vbmi(const uint8_t* in, uint32_t* out, size_t n, const uint
   QORVEL_PLANE(3);
 #undef QORVEL_PLANE
   for (size_t i = 0; i < n; i += 64) {
+    // Streamed stores stop short of the last step, which goes through the caches.
+    const bool streamed = Stream && i + 64 <= n;
     if (i + 64 > n) i = n - 64;
     const __m512i idx = _mm512_permutexvar_epi8(order, _mm512_loadu_si512(in + i));
     const __mmask64 high = _mm512_movepi8_mask(idx);
@@ -64,10 +68,19 @@ QORVEL_VBMI void Row8Vbmi(const uint8_t* in, uint32_t* out, size_t n, const uint
 #undef QORVEL_LOOKUP
     const __m512i bgLow = _mm512_unpacklo_epi8(b, g), bgHigh = _mm512_unpackhi_epi8(b, g);
     const __m512i rxLow = _mm512_unpacklo_epi8(r, x), rxHigh = _mm512_unpackhi_epi8(r, x);
-    _mm512_storeu_si512(out + i, _mm512_unpacklo_epi16(bgLow, rxLow));
-    _mm512_storeu_si512(out + i + 16, _mm512_unpackhi_epi16(bgLow, rxLow));
-    _mm512_storeu_si512(out + i + 32, _mm512_unpacklo_epi16(bgHigh, rxHigh));
-    _mm512_storeu_si512(out + i + 48, _mm512_unpackhi_epi16(bgHigh, rxHigh));
+    const __m512i p0 = _mm512_unpacklo_epi16(bgLow, rxLow), p1 = _mm512_unpackhi_epi16(bgLow, rxLow);
+    const __m512i p2 = _mm512_unpacklo_epi16(bgHigh, rxHigh), p3 = _mm512_unpackhi_epi16(bgHigh, rxHigh);
+    if (streamed) {
+      _mm512_stream_si512(reinterpret_cast<__m512i*>(out + i), p0);
+      _mm512_stream_si512(reinterpret_cast<__m512i*>(out + i + 16), p1);
+      _mm512_stream_si512(reinterpret_cast<__m512i*>(out + i + 32), p2);
+      _mm512_stream_si512(reinterpret_cast<__m512i*>(out + i + 48), p3);
+    } else {
+      _mm512_storeu_si512(out + i, p0);
+      _mm512_storeu_si512(out + i + 16, p1);
+      _mm512_storeu_si512(out + i + 32, p2);
+      _mm512_storeu_si512(out + i + 48, p3);
+    }
   }
 }
 
@@ -98,6 +111,12 @@ bool UseWide() {
 
 bool IndexRowsWide() { return UseWide(); }
 
+void StreamStoresDone() {
+#ifdef QORVEL_INDEX_ROWS_WIDE
+  _mm_sfence();
+#endif
+}
+
 bool SetIndexRowsWide(bool wide) {
 #ifdef QORVEL_INDEX_ROWS_WIDE
   return wideWanted.exchange(wide);
@@ -115,12 +134,24 @@ void IndexTable32::Set(const uint32_t* values) {
   }
 }
 
-void IndexTable32::Row8(const uint8_t* in, uint32_t* out, size_t n) const {
+void IndexTable32::Row8(const uint8_t* in, uint32_t* out, size_t n, bool stream) const {
 #ifdef QORVEL_INDEX_ROWS_WIDE
   if (n >= 64 && UseWide()) {
-    Row8Vbmi(in, out, n, planes_);
+    // Streamed stores need whole 64-byte lines: the pixels before the first are done as below.
+    const uintptr_t address = reinterpret_cast<uintptr_t>(out);
+    if (stream && address % 4 == 0) {
+      const size_t head = ((64 - address % 64) % 64) / 4;
+      if (n >= head + 64) {
+        for (size_t i = 0; i < head; ++i) out[i] = values_[in[i]];
+        Row8Vbmi<true>(in + head, out + head, n - head, planes_);
+        return;
+      }
+    }
+    Row8Vbmi<false>(in, out, n, planes_);
     return;
   }
+#else
+  (void)stream;
 #endif
   // Four indices from one word; plain 32-bit stores.
   size_t i = 0;

@@ -97,7 +97,7 @@ inline void PutLiteral(const uint8_t* in, int x, int from, int to, int left, uin
 // every record's position through a store and a reload.
 template <bool FourBits>
 void Decode(const uint8_t* data, uint32_t size, int width, int height, const RleTarget& target, uint8_t* buffer,
-            const IndexTable32& table) {
+            const IndexTable32& table, int64_t* bytesWritten) {
   const int left = target.region.left, right = target.region.right;
   const int top = target.region.top, bottom = target.region.bottom;
   uint8_t* const pixels = target.pixels;
@@ -106,6 +106,7 @@ void Decode(const uint8_t* data, uint32_t size, int width, int height, const Rle
   int x = 0;
   int spanStart = 0;  // where the indices not yet passed on begin
   bool visible = height - 1 >= top && height - 1 < bottom;
+  int64_t& written = *bytesWritten;
   // Passes the indices set since the row was opened through the table into the target.
   auto finishRow = [&]() {
     if (!visible) return;
@@ -113,7 +114,9 @@ void Decode(const uint8_t* data, uint32_t size, int width, int height, const Rle
     if (from >= to) return;
     const ptrdiff_t y = height - 1 - row - top;
     uint8_t* out = pixels + (y * pixelStride + static_cast<ptrdiff_t>(from - left) * 4);
-    table.Row8(buffer + (from - left), reinterpret_cast<uint32_t*>(out), static_cast<size_t>(to - from));
+    table.Row8(buffer + (from - left), reinterpret_cast<uint32_t*>(out), static_cast<size_t>(to - from),
+               written > kStreamAfterBytes);
+    written += int64_t{to - from} * 4;
   };
   uint32_t position = 0;
   while (size - position >= 2) {
@@ -190,10 +193,12 @@ bool RleDecodeColors(const uint8_t* data, uint32_t size, int width, int height, 
   if (!buffer) return false;
   IndexTable32 table;
   table.Set(target.colors);
+  int64_t written = 0;
   if (fourBits)
-    Decode<true>(data, size, width, height, target, buffer, table);
+    Decode<true>(data, size, width, height, target, buffer, table, &written);
   else
-    Decode<false>(data, size, width, height, target, buffer, table);
+    Decode<false>(data, size, width, height, target, buffer, table, &written);
+  if (written > kStreamAfterBytes) StreamStoresDone();
   std::free(buffer);
   return true;
 }
