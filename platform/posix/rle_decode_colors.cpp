@@ -96,8 +96,8 @@ inline void PutLiteral(const uint8_t* in, int x, int from, int to, int left, uin
 // The state is kept in locals: the buffer's byte stores could alias anything held in memory, which would send
 // every record's position through a store and a reload.
 template <bool FourBits>
-void Decode(const uint8_t* data, uint32_t size, int width, int height, const RleTarget& target, uint8_t* buffers,
-            size_t bufferSize, const IndexTable32& table, int64_t* bytesWritten) {
+void Decode(const uint8_t* data, uint32_t size, int width, int height, const RleTarget& target, uint8_t* buffer,
+            const IndexTable32& table, int64_t* bytesWritten) {
   const int left = target.region.left, right = target.region.right;
   const int top = target.region.top, bottom = target.region.bottom;
   uint8_t* const pixels = target.pixels;
@@ -107,104 +107,79 @@ void Decode(const uint8_t* data, uint32_t size, int width, int height, const Rle
   int spanStart = 0;  // where the indices not yet passed on begin
   bool visible = height - 1 >= top && height - 1 < bottom;
   int64_t& written = *bytesWritten;
-  // The colour pass of a finished row is spread over the records of the next one, a few steps after each, so
-  // that its stores overlap the decoding, whose records each wait for the one before. The rows take turns in
-  // the two buffers.
-  uint8_t* buffer = buffers;
-  uint8_t* other = buffers + bufferSize;
-  const uint8_t* pendingIn = nullptr;
-  uint32_t* pendingOut = nullptr;
-  size_t pending = 0;  // indices not yet through the table
-  auto passOn = [&](size_t most) {
-    const size_t n = pending <= most + 128 ? pending : most;
-    table.Row8(pendingIn, pendingOut, n, written > kStreamAfterBytes);
-    written += static_cast<int64_t>(n) * 4;
-    pendingIn += n;
-    pendingOut += n;
-    pending -= n;
-  };
-  constexpr size_t kStep = 256;
-  // Hands the indices set since the row was opened on to the colour pass.
+  // Passes the indices set since the row was opened through the table into the target.
   auto finishRow = [&]() {
     if (!visible) return;
     const int from = std::max(spanStart, left), to = std::min(x, right);
     if (from >= to) return;
-    if (pending) passOn(pending);
     const ptrdiff_t y = height - 1 - row - top;
-    pendingOut = reinterpret_cast<uint32_t*>(pixels + (y * pixelStride + static_cast<ptrdiff_t>(from - left) * 4));
-    pendingIn = buffer + (from - left);
-    pending = static_cast<size_t>(to - from);
-    std::swap(buffer, other);
+    uint8_t* out = pixels + (y * pixelStride + static_cast<ptrdiff_t>(from - left) * 4);
+    table.Row8(buffer + (from - left), reinterpret_cast<uint32_t*>(out), static_cast<size_t>(to - from),
+               written > kStreamAfterBytes);
+    written += int64_t{to - from} * 4;
   };
-  // True when the data ran out, false at its end of picture or the like.
-  auto decode = [&]() {
-    uint32_t position = 0;
-    while (size - position >= 2) {
-      const uint8_t first = data[position], second = data[position + 1];
-      position += 2;
-      if (first != 0) {
-        // Runs stop at the row's end; the rest of them is lost.
-        const int count = std::min<int>(first, width - x);
-        if (visible) {
-          const uint16_t pattern = FourBits ? kSpread.of[second] : static_cast<uint16_t>(second * 0x101);
-          if (x >= left && x + count <= right) {
-            FillPairs(buffer + (x - left), static_cast<size_t>(count), pattern);
-          } else {
-            const int from = std::max(x, left), to = std::min(x + count, right);
-            // An odd start of a 4-bit run begins with its second index.
-            const uint16_t turned = static_cast<uint16_t>((pattern >> 8) | (pattern << 8));
-            if (from < to)
-              FillPairs(buffer + (from - left), static_cast<size_t>(to - from), ((from - x) & 1) ? turned : pattern);
-          }
+  uint32_t position = 0;
+  while (size - position >= 2) {
+    const uint8_t first = data[position], second = data[position + 1];
+    position += 2;
+    if (first != 0) {
+      // Runs stop at the row's end; the rest of them is lost.
+      const int count = std::min<int>(first, width - x);
+      if (visible) {
+        const uint16_t pattern = FourBits ? kSpread.of[second] : static_cast<uint16_t>(second * 0x101);
+        if (x >= left && x + count <= right) {
+          FillPairs(buffer + (x - left), static_cast<size_t>(count), pattern);
+        } else {
+          const int from = std::max(x, left), to = std::min(x + count, right);
+          // An odd start of a 4-bit run begins with its second index.
+          const uint16_t turned = static_cast<uint16_t>((pattern >> 8) | (pattern << 8));
+          if (from < to)
+            FillPairs(buffer + (from - left), static_cast<size_t>(to - from), ((from - x) & 1) ? turned : pattern);
         }
-        x += count;
-        if (pending) passOn(kStep);
-        continue;
       }
-      if (second >= 3) {
-        const uint32_t bytes = FourBits ? (second + 1u) / 2 : second;
-        const uint32_t remaining = size - position;
-        // A literal cut short ends the stream; its padding byte may lie past the end.
-        if (remaining < bytes) break;
-        const uint8_t* in = data + position;
-        position += std::min(remaining, bytes + (bytes & 1));
-        const int count = std::min<int>(second, width - x);
-        if (visible && count > 0) {
-          // The writers read a few bytes past the literal; near the data's end they read a copy.
-          uint8_t copy[256 + kOverrun];
-          if (remaining < bytes + kOverrun) {
-            std::memset(copy, 0, sizeof copy);
-            in = static_cast<const uint8_t*>(std::memcpy(copy, in, bytes));
-          }
-          if (x >= left && x + count <= right)
-            PutLiteral<FourBits>(in, x, x, x + count, left, buffer);
-          else if (std::max(x, left) < std::min(x + count, right))
-            PutLiteral<FourBits>(in, x, std::max(x, left), std::min(x + count, right), left, buffer);
-        }
-        x += count;
-        if (pending) passOn(kStep);
-        continue;
-      }
-      finishRow();
-      if (second == 1) return false;
-      if (second == 0) {
-        x = 0;
-        ++row;
-      } else {
-        // A move whose two bytes are missing still finishes its row, and ends the stream.
-        if (size - position < 2) return false;
-        x = std::min(x + data[position], width);
-        row += data[position + 1];
-        position += 2;
-      }
-      if (row >= height) return false;
-      spanStart = x;
-      visible = height - 1 - row >= top && height - 1 - row < bottom;
+      x += count;
+      continue;
     }
-    return true;
-  };
-  if (decode() && !target.dropOpenRow) finishRow();
-  if (pending) passOn(pending);
+    if (second >= 3) {
+      const uint32_t bytes = FourBits ? (second + 1u) / 2 : second;
+      const uint32_t remaining = size - position;
+      // A literal cut short ends the stream; its padding byte may lie past the end.
+      if (remaining < bytes) break;
+      const uint8_t* in = data + position;
+      position += std::min(remaining, bytes + (bytes & 1));
+      const int count = std::min<int>(second, width - x);
+      if (visible && count > 0) {
+        // The writers read a few bytes past the literal; near the data's end they read a copy.
+        uint8_t copy[256 + kOverrun];
+        if (remaining < bytes + kOverrun) {
+          std::memset(copy, 0, sizeof copy);
+          in = static_cast<const uint8_t*>(std::memcpy(copy, in, bytes));
+        }
+        if (x >= left && x + count <= right)
+          PutLiteral<FourBits>(in, x, x, x + count, left, buffer);
+        else if (std::max(x, left) < std::min(x + count, right))
+          PutLiteral<FourBits>(in, x, std::max(x, left), std::min(x + count, right), left, buffer);
+      }
+      x += count;
+      continue;
+    }
+    finishRow();
+    if (second == 1) return;
+    if (second == 0) {
+      x = 0;
+      ++row;
+    } else {
+      // A move whose two bytes are missing still finishes its row, and ends the stream.
+      if (size - position < 2) return;
+      x = std::min(x + data[position], width);
+      row += data[position + 1];
+      position += 2;
+    }
+    if (row >= height) return;
+    spanStart = x;
+    visible = height - 1 - row >= top && height - 1 - row < bottom;
+  }
+  if (!target.dropOpenRow) finishRow();
 }
 
 }  // namespace
@@ -214,16 +189,15 @@ bool RleDecodeColors(const uint8_t* data, uint32_t size, int width, int height, 
   const RECT& region = target.region;
   if (region.left >= region.right || region.top >= region.bottom) return true;
   const size_t span = static_cast<size_t>(region.right - region.left);
-  const size_t bufferSize = span + kOverrun;
-  uint8_t* buffer = static_cast<uint8_t*>(std::malloc(2 * bufferSize));
+  uint8_t* buffer = static_cast<uint8_t*>(std::malloc(span + kOverrun));
   if (!buffer) return false;
   IndexTable32 table;
   table.Set(target.colors);
   int64_t written = 0;
   if (fourBits)
-    Decode<true>(data, size, width, height, target, buffer, bufferSize, table, &written);
+    Decode<true>(data, size, width, height, target, buffer, table, &written);
   else
-    Decode<false>(data, size, width, height, target, buffer, bufferSize, table, &written);
+    Decode<false>(data, size, width, height, target, buffer, table, &written);
   if (written > kStreamAfterBytes) StreamStoresDone();
   std::free(buffer);
   return true;
