@@ -193,7 +193,9 @@ bool RleDecodeColors(const uint8_t* data, uint32_t size, int width, int height, 
   if (!buffer) return false;
   IndexTable32 table;
   table.Set(target.colors);
-  int64_t written = 0;
+  // A region larger than the caches streams from its first row (the data may draw less of it, never more).
+  const int64_t regionBytes = int64_t{region.right - region.left} * (region.bottom - region.top) * 4;
+  int64_t written = regionBytes > kStreamAfterBytes ? kStreamAfterBytes + 1 : 0;
   if (fourBits)
     Decode<true>(data, size, width, height, target, buffer, table, &written);
   else

@@ -53,18 +53,20 @@ TEST(IndexRows, EveryLengthAndStartGivesTheTableValues) {
   }
 }
 
-// FastRows32 against the general road's conversion (readRaw, then the table) over random sources, widths and
-// offsets, 8 and 4 bits, with and without the mask of holes at 8 bits.
+// FastRows32 against the general road's conversion (readRaw, then the table for indices) over random sources,
+// widths and offsets, 8, 4 and 24 bits, with and without the mask of holes at 8 bits, wide loops on and off.
 TEST(IndexRows, FastRowsMatchTheGeneralConversion) {
   std::mt19937 random(57);
   auto pick = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
-  for (int trial = 0; trial < 400; ++trial) {
-    const int bits = pick(0, 1) ? 8 : 4;
+  const bool wideBefore = qp::IndexRowsWide();
+  for (int trial = 0; trial < 1200; ++trial) {
+    qp::SetIndexRowsWide(trial % 2 == 0 && wideBefore);
+    const int bits = trial % 3 == 0 ? 24 : pick(0, 1) ? 8 : 4;
     qp::Surface src;
     src.width = pick(1, 400);
     src.height = 3;
     src.bitCount = bits;
-    src.colorCount = 1 << bits;
+    src.colorCount = bits <= 8 ? 1 << bits : 0;
     ASSERT_TRUE(qp::SurfaceSetup(src, nullptr));
     const int64_t stride = qp::DibStride(src.width, bits);
     std::vector<uint8_t> memory(static_cast<size_t>(stride) * src.height);
@@ -100,10 +102,71 @@ TEST(IndexRows, FastRowsMatchTheGeneralConversion) {
         std::memcpy(&got, pixels.data() + at, 4);
         std::memcpy(&want, before.data() + at, 4);
         const int i = x - dx;
-        if (y == 1 && i >= 0 && i < n && (!holes || written[static_cast<size_t>(i)])) want = table[indices[i]];
+        if (y == 1 && i >= 0 && i < n && (!holes || written[static_cast<size_t>(i)]))
+          want = bits <= 8 ? table[indices[i]] : indices[i];
         ASSERT_EQ(got, want) << bits << " bits, width " << src.width << ", from " << sx << ", " << n
                              << " pixels to " << dx << ", pixel " << x << "," << y;
       }
+    }
+  }
+  qp::SetIndexRowsWide(wideBefore);
+}
+
+// The expected value of source pixel (sx + i, sy) in a 32-bit destination: its table value, or its colour.
+uint32_t Expected(const qp::Surface& src, int x, int y, const uint32_t* table) {
+  uint32_t raw;
+  src.ops->readRaw(src, x, y, 1, &raw);
+  return src.bitCount <= 8 ? table[raw] : raw;
+}
+
+// 24- and 8-bit rows through FastRows32, with the wide loops on and off, into a destination large enough that
+// its last rows are stored past the caches; every row from a different start and of a different length.
+TEST(IndexRows, LargeBlitsMatchTheGeneralConversion) {
+  std::mt19937 random(91);
+  auto pick = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+  for (const int bits : {24, 8}) {
+    for (const bool wide : {true, false}) {
+      SCOPED_TRACE(std::to_string(bits) + (wide ? " bits, wide loops" : " bits, plain loops"));
+      const bool before = qp::SetIndexRowsWide(wide);
+      qp::Surface src;
+      src.width = 1500;
+      src.height = 7;
+      src.bitCount = bits;
+      src.colorCount = bits == 8 ? 256 : 0;
+      ASSERT_TRUE(qp::SurfaceSetup(src, nullptr));
+      std::vector<uint8_t> memory(static_cast<size_t>(qp::DibStride(src.width, bits)) * src.height);
+      for (uint8_t& byte : memory) byte = static_cast<uint8_t>(random());
+      qp::SurfaceAttach(src, memory.data(), true);
+      qp::Surface dst;
+      dst.width = 1530;
+      dst.height = 1500;  // 9 MB
+      dst.bitCount = 32;
+      ASSERT_TRUE(qp::SurfaceSetup(dst, nullptr));
+      std::vector<uint32_t> pixels(static_cast<size_t>(dst.width) * dst.height, kGuard);
+      qp::SurfaceAttach(dst, reinterpret_cast<uint8_t*>(pixels.data()), false);
+      uint32_t table[256];
+      for (uint32_t& value : table) value = static_cast<uint32_t>(random());
+      std::vector<int> from(dst.height), length(dst.height), to(dst.height), rowOf(dst.height);
+      {
+        qp::FastRows32 rows;
+        ASSERT_TRUE(rows.Prepare(src, table, false));
+        for (int y = 0; y < dst.height; ++y) {
+          from[y] = pick(0, 40);
+          length[y] = pick(1200, src.width - from[y]);
+          to[y] = pick(0, dst.width - length[y]);
+          rowOf[y] = pick(0, src.height - 1);
+          rows.Row(dst, src, to[y], y, from[y], rowOf[y], length[y], nullptr);
+        }
+      }
+      for (int y = 0; y < dst.height; ++y) {
+        for (int x = 0; x < dst.width; ++x) {
+          const int i = x - to[y];
+          const uint32_t want =
+              i >= 0 && i < length[y] ? Expected(src, from[y] + i, rowOf[y], table) : kGuard;
+          ASSERT_EQ(pixels[static_cast<size_t>(y) * dst.width + x], want) << "pixel " << x << "," << y;
+        }
+      }
+      qp::SetIndexRowsWide(before);
     }
   }
 }
