@@ -51,8 +51,10 @@ int WINAPI QDIB_GetInfo(HINSTANCE module, UINT resourceId, int* widthOut, int* h
 /* Tiles rect of hdc with the whole picture, starting at its top-left corner; each row of tiles starts 20 pixels
    further into the picture than the row above (modulo its width). The last tiles of a row and the last row are
    drawn whole, past rect's right and bottom edges: hdc's clipping region limits them. Tiles wholly outside the
-   clipping region are not drawn. Returns 1; when the resource is missing, rect is filled with the light grey
-   stock brush and the result is FillRect's. */
+   clipping region are not drawn. rect is in hdc's logical units; any mapping mode, window and viewport, world
+   transform or right-to-left layout gives the pixels of drawing every tile that RectVisible reports visible.
+   Returns 1; when the resource is missing, rect is filled with the light grey stock brush and the result is
+   FillRect's; a null rect returns 0 (nothing drawn, nothing filled). */
 int WINAPI QDIB_DrawPattern(HDC hdc, const RECT* rect, HINSTANCE module, UINT resourceId);
 
 /* Composes off-screen: the picture baseId with the whole picture overlayId painted opaquely into it with its
@@ -62,12 +64,16 @@ int WINAPI QDIB_DrawPattern(HDC hdc, const RECT* rect, HINSTANCE module, UINT re
 int WINAPI QDIB_MergeDraw(HDC hdc, HINSTANCE module, UINT baseId, int unused1, int unused2, UINT overlayId,
                           int overlayX, int overlayY, HPALETTE palette);
 
-/* ---- Files chosen by the name's last four bytes: ".bmp" or ".gif" (only A to Z fold to lower case). ---- */
+/* ---- Files chosen by the name's last four bytes: ".bmp" or ".gif" (only A to Z fold to lower case). ----
+   Every export that takes a path reads regular files only: a FIFO, a pipe, a device (NUL, COM1) or a folder is
+   refused with 0 at once instead of being waited on. The name goes to the system as given (on Linux a backslash
+   is a character of the name). */
 
 /* ".bmp": QBMP_DrawFile; ".gif": QGIF_DrawFile at (x, y), which draws the whole first image (no cell).
    Returns that export's result, or 0 for any other name (no file opened). */
 int WINAPI QDIB_DrawFile(HDC hdc, LPCSTR path, int x, int y, int columns, int column, int rows, int row);
-/* ".bmp": QBMP_GetFileInfo; ".gif": QGIF_GetFileInfo. Returns that export's result, or 0 for any other name. */
+/* ".bmp": QBMP_GetFileInfo; ".gif": QGIF_GetFileInfo. Returns that export's result, or 0 for any other name.
+   The contents are not looked at: a BMP file named .gif measures 0 (and 0 x 0), as QGIF_GetFileInfo refuses it. */
 int WINAPI QDIB_GetFileInfo(LPCSTR path, int* widthOut, int* heightOut);
 
 /* ---- BMP files on disk (BITMAPINFOHEADER files of 1, 4, 8, 16, 24 and 32 bits, run-length and bit-field ones
@@ -93,10 +99,13 @@ int WINAPI QBMP_GetMemFileInfo(const void* image, int* widthOut, int* heightOut)
 /* ---- GIF files (GIF87a, GIF89a): the first image, decoded by the library's own LZW decoder. ----
    Decoding is serialised inside the library, so calls from several threads are safe; they run one after another.
    The decoder keeps one module-wide colour table: a file without a global colour table is drawn with the table
-   of the file decoded before it, in the order the calls ran. */
+   of the file decoded before it, in the order the calls ran. Transparency is not drawn: extension blocks are
+   skipped, so a pixel of the transparent index takes its palette colour like any other. */
 
 /* Draws the first image of the file, whole and unscaled, with its top-left corner at (x, y) (its offset in the
-   logical screen is not applied). Returns 1, or 0 when the file is missing or malformed (nothing drawn). */
+   logical screen is not applied). Image data that stops short is drawn, the rest in colour 0; but an image that
+   claims more pixels than the rest of its file could ever encode (over 8192 a byte) is malformed. Returns 1, or
+   0 when the file is missing or malformed (nothing drawn). */
 int WINAPI QGIF_DrawFile(HDC hdc, LPCSTR path, int x, int y);
 /* Writes the logical screen's width and height (the first image may be larger). Writes 0 to both first, so a
    failed call leaves them 0. Returns 1, or 0. Touches no decoder state. */

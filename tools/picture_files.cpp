@@ -58,27 +58,6 @@ bool ReadWholeFile(const std::string& path, size_t maxBytes, std::vector<unsigne
   return fits && !failed;
 }
 
-bool GifFirstImageSize(const std::vector<unsigned char>& file, int* width, int* height) {
-  const size_t size = file.size();
-  if (size < 13) return false;
-  size_t at = 13;
-  if (file[10] & 0x80) at += 3u << ((file[10] & 7) + 1);  // global colour table
-  while (at < size) {
-    const unsigned char block = file[at++];
-    if (block == 0x2C) {
-      if (at + 9 > size) return false;
-      *width = static_cast<int>(Le(&file[at + 4], 2));
-      *height = static_cast<int>(Le(&file[at + 6], 2));
-      return true;
-    }
-    if (block != 0x21 || at >= size) return false;
-    ++at;  // the extension's label, then its sub-blocks up to the empty one
-    while (at < size && file[at] != 0) at += 1u + file[at];
-    ++at;
-  }
-  return false;
-}
-
 unsigned long long BmpMemoryImageExtent(const std::vector<unsigned char>& image) {
   if (image.size() < 54) return 0;
   const unsigned char* info = &image[14];

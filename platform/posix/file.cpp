@@ -6,8 +6,6 @@
 
 #include <cerrno>
 #include <memory>
-#include <new>
-#include <string>
 
 #include "diagnostics.h"
 #include "handles.h"
@@ -31,31 +29,20 @@ struct OpenFile {
   }
 };
 
-// Programs written for Windows spell paths with backslashes; here they separate folders too.
-std::string PosixPath(const char* path) {
-  std::string result(path);
-  for (char& c : result) {
-    if (c == '\\') c = '/';
-  }
-  return result;
-}
-
 // Opens a path as a file handle; null on failure. Directories are refused, as CreateFileA refuses them without
-// FILE_FLAG_BACKUP_SEMANTICS.
+// FILE_FLAG_BACKUP_SEMANTICS. A name is taken as Linux spells it: a backslash is a character of the name, as it
+// is to every other road that opens files here. The open never waits: a FIFO without a writer or a device would
+// block it forever, where Windows opens pipes and devices at once; reads then wait as they do there.
 HANDLE OpenHandle(const char* path, int flags, bool canRead) {
-  std::string posixPath;
-  try {
-    posixPath = PosixPath(path);
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
   std::shared_ptr<OpenFile> file = qp::NewObject<OpenFile>();
   if (!file) return nullptr;
-  file->fd = open(posixPath.c_str(), flags | O_CLOEXEC, 0666);
+  file->fd = open(path, flags | O_CLOEXEC | O_NONBLOCK, 0666);
   file->canRead = canRead;
   struct stat info {};
-  if (file->fd < 0 || fstat(file->fd, &info) != 0 || S_ISDIR(info.st_mode) || !qp::DiagAcquire(QDIAG_FILE))
-    return nullptr;
+  if (file->fd < 0 || fstat(file->fd, &info) != 0 || S_ISDIR(info.st_mode)) return nullptr;
+  const int status = fcntl(file->fd, F_GETFL);
+  if (status == -1 || fcntl(file->fd, F_SETFL, status & ~O_NONBLOCK) == -1) return nullptr;
+  if (!qp::DiagAcquire(QDIAG_FILE)) return nullptr;
   HANDLE handle = qp::HandleNew(qp::HandleKind::File, file);
   if (handle == nullptr) qp::DiagRelease(QDIAG_FILE);
   return handle;
@@ -128,6 +115,21 @@ BOOL WINAPI ReadFile(HANDLE handle, LPVOID buffer, DWORD count, LPDWORD countRea
   return TRUE;
 } catch (...) {
   return FALSE;
+}
+
+// What a handle reads from, in Windows' terms: regular files are disks, terminals and other character devices
+// are characters, FIFOs and sockets are pipes. A block device is none of them here, so that the roads that ask
+// this refuse the same names as those that ask the C library for a regular file.
+DWORD WINAPI GetFileType(HANDLE handle) try {
+  std::shared_ptr<OpenFile> file = FileOf(handle);
+  struct stat info {};
+  if (file == nullptr || fstat(file->fd, &info) != 0) return FILE_TYPE_UNKNOWN;
+  if (S_ISREG(info.st_mode)) return FILE_TYPE_DISK;
+  if (S_ISCHR(info.st_mode)) return FILE_TYPE_CHAR;
+  if (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode)) return FILE_TYPE_PIPE;
+  return FILE_TYPE_UNKNOWN;
+} catch (...) {
+  return FILE_TYPE_UNKNOWN;
 }
 
 BOOL WINAPI CloseHandle(HANDLE handle) try {

@@ -4,6 +4,8 @@
 
 #include <limits>
 
+#include "file/regular_file.h"
+
 namespace {
 
 HANDLE AsHandle(BmpFile file) { return reinterpret_cast<HANDLE>(file); }
@@ -13,6 +15,11 @@ bool KernelOpen(LPCSTR path, BmpFile* file) {
   const HANDLE handle =
       CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_HIDDEN, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return false;
+  // A pipe or a device would hold the reads that follow for as long as it has nothing to say.
+  if (!IsDiskFile(handle)) {
+    CloseHandle(handle);
+    return false;
+  }
   *file = reinterpret_cast<BmpFile>(handle);
   return true;
 }
@@ -35,6 +42,11 @@ HFILE AsHfile(BmpFile file) { return static_cast<HFILE>(file); }
 bool CompatOpen(LPCSTR path, BmpFile* file) {
   const HFILE handle = _lopen(path, OF_READ);
   if (handle == HFILE_ERROR) return false;
+  // An HFILE is the file's handle as a number.
+  if (!IsDiskFile(reinterpret_cast<HANDLE>(static_cast<INT_PTR>(handle)))) {
+    _lclose(handle);
+    return false;
+  }
   *file = handle;
   return true;
 }

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "bmp/bmp_file_header.h"
+#include "file/regular_file.h"
 #include "qorvel32.h"
 
 namespace {
@@ -16,7 +17,7 @@ bool ReadLead(std::FILE* stream, uint8_t* lead) {
 
 extern "C" int WINAPI QBMP_GetFileInfo(LPCSTR path, int* widthOut, int* heightOut) {
   if (path == nullptr || widthOut == nullptr || heightOut == nullptr) return 0;
-  std::FILE* stream = std::fopen(path, "rb");
+  std::FILE* stream = OpenRegularFileStream(path);
   if (stream == nullptr) return 0;
   uint8_t lead[kBmpLeadBytes];
   const bool read = ReadLead(stream, lead);
