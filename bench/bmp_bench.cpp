@@ -1,6 +1,12 @@
 // QBMP_DrawFile32 of a 4000 x 3000 BMP file, 8 and 24 bits, into a 32-bit DIB section, measured against its
 // floor: a fresh block of the same size, the same three reads and one conversion pass into the section; and
 // against the same with one block kept for the whole run. Both draw the same pixels before anything is timed.
+//
+// The floor of either depth is the read of the file plus one pass that writes the section's 4 bytes a pixel:
+// for 24 bits a byte shuffle of each pixel's 3 bytes, for 8 bits a colour-table lookup of each index (the
+// section is 4 times the size of the 8-bit pixel data, so the pass, not the read, is most of that floor). The
+// floor's pass is plain SSSE3 and table code with ordinary stores; the library's own loops may beat it where
+// the processor has wider ones, so a ratio below 1 is possible.
 #include <benchmark/benchmark.h>
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -235,7 +241,8 @@ int main(int argc, char** argv) {
     const double floor = reporter.Seconds("BM_Floor/" + std::string(bits));
     const double kept = reporter.Seconds("BM_FloorKeptBlock/" + std::string(bits));
     if (draw > 0 && floor > 0 && kept > 0)
-      std::printf("%s bits: QBMP_DrawFile32 %.2f ms, floor %.2f ms (%.2f x), floor with a kept block %.2f ms (%.2f x)\n",
+      std::printf("%s bits: QBMP_DrawFile32 %.2f ms, floor (read + one pass writing 4 bytes a pixel) %.2f ms (%.2f x), "
+                  "floor with a kept block %.2f ms (%.2f x)\n",
                   bits, draw * 1e3, floor * 1e3, draw / floor, kept * 1e3, draw / kept);
   }
   benchmark::Shutdown();

@@ -1,8 +1,12 @@
-// Row loops of unscaled copies into standard 32-bit surfaces: per-byte tables for 1 and 4 bits, a wide table
-// lookup for 8 bits, byte shuffles for 24 bits, memcpy for 32 bits.
+// Row loops of unscaled copies into standard 32-bit surfaces: per-byte tables for 1 bit, the loops of
+// index_rows.cpp for 4 and 8 bits, byte shuffles for 24 bits, memcpy for 32 bits.
 #include "blit_rows.h"
 
 #include <cstring>
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#endif
 
 
 namespace qp {
@@ -11,6 +15,11 @@ namespace {
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define QORVEL_BLIT_SSSE3 1
+#if !defined(__clang__)
+// GCC 12's AVX-512 intrinsics start from a deliberately undefined vector, which it then warns about.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#endif
 // Sixteen 24-bit pixels at a time with byte shuffles; returns how many pixels it converted. Every load stays
 // inside the n pixels of the row (the last one would reach 4 bytes beyond a 16-pixel block, so 2 more pixels
 // must follow it).
@@ -35,12 +44,45 @@ bool HasSsse3() {
   return has;
 }
 
+// Sixteen pixels a step with one byte permute of a 64-byte load (48 bytes used), streamed where asked (the
+// destination aligned to 64 bytes first); returns how many pixels it converted. Loads stay inside the row.
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) int Convert24To32Vbmi(const uint8_t* in, uint32_t* out, int n,
+                                                                            bool stream) {
+  alignas(64) static const struct Order {
+    uint8_t bytes[64];
+    Order() : bytes() {
+      for (int k = 0; k < 64; ++k) bytes[k] = static_cast<uint8_t>(k % 4 == 3 ? 0 : (k / 4) * 3 + k % 4);
+    }
+  } order;
+  const __m512i permute = _mm512_load_si512(order.bytes);
+  const __mmask64 colour = 0x7777777777777777u;  // the top byte of each pixel is 0
+  int i = 0;
+  const uintptr_t address = reinterpret_cast<uintptr_t>(out);
+  if (stream && address % 4 == 0) {
+    for (const int head = static_cast<int>((64 - address % 64) % 64 / 4); i < head && i < n; ++i)
+      out[i] = uint32_t{in[3 * i]} | (uint32_t{in[3 * i + 1]} << 8) | (uint32_t{in[3 * i + 2]} << 16);
+    for (; i + 22 <= n; i += 16) {
+      const __m512i bytes = _mm512_loadu_si512(in + 3 * i);
+      _mm512_stream_si512(reinterpret_cast<__m512i*>(out + i), _mm512_maskz_permutexvar_epi8(colour, permute, bytes));
+    }
+    return i;
+  }
+  for (; i + 22 <= n; i += 16) {
+    const __m512i bytes = _mm512_loadu_si512(in + 3 * i);
+    _mm512_storeu_si512(out + i, _mm512_maskz_permutexvar_epi8(colour, permute, bytes));
+  }
+  return i;
+}
+
 #endif
 
-void Row24(const uint8_t* p, uint32_t* out, int n) {
+void Row24(const uint8_t* p, uint32_t* out, int n, bool stream) {
   int i = 0;
 #ifdef QORVEL_BLIT_SSSE3
-  if (HasSsse3()) {
+  if (IndexRowsWide()) {
+    i = Convert24To32Vbmi(p, out, n, stream);
+    p += 3 * i;
+  } else if (HasSsse3()) {
     i = Convert24To32Ssse3(p, out, n);
     p += 3 * i;
   }
@@ -59,24 +101,10 @@ void Row24(const uint8_t* p, uint32_t* out, int n) {
   for (; i < n; ++i, p += 3) out[i] = uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16);
 }
 
-// Four indices at a time from one little-endian word; plain 32-bit stores measure faster here than pixels paired
-// in 64 bits.
-void Row8(const uint8_t* p, uint32_t* out, int n, const uint32_t* table) {
-  int i = 0;
-  for (; i + 4 <= n; i += 4) {
-    uint32_t w;
-    std::memcpy(&w, p + i, 4);
-    out[i] = table[w & 0xFF];
-    out[i + 1] = table[(w >> 8) & 0xFF];
-    out[i + 2] = table[(w >> 16) & 0xFF];
-    out[i + 3] = table[w >> 24];
-  }
-  for (; i < n; ++i) out[i] = table[p[i]];
-}
-
 // As Row8, leaving the pixels whose mask byte is 0; a run-length picture's mask is mostly long stretches of ones,
 // which go to Row8 whole.
-void Row8Masked(const uint8_t* p, uint32_t* out, int n, const uint32_t* table, const uint8_t* written) {
+void Row8Masked(const uint8_t* p, uint32_t* out, int n, const IndexTable32& indexed, const uint8_t* written) {
+  const uint32_t* table = indexed.values();
   constexpr uint64_t kAllWritten = 0x0101010101010101u;
   auto maskAt = [written](int i) {
     uint64_t mask;
@@ -89,7 +117,7 @@ void Row8Masked(const uint8_t* p, uint32_t* out, int n, const uint32_t* table, c
     if (mask == kAllWritten) {
       int end = i + 8;
       while (end + 8 <= n && maskAt(end) == kAllWritten) end += 8;
-      Row8(p + i, out + i, end - i, table);
+      indexed.Row8(p + i, out + i, static_cast<size_t>(end - i));
       i = end;
       continue;
     }
@@ -103,15 +131,6 @@ void Row8Masked(const uint8_t* p, uint32_t* out, int n, const uint32_t* table, c
   for (; i < n; ++i) {
     if (written[i]) out[i] = table[p[i]];
   }
-}
-
-void Row4(const uint8_t* p, int firstHalf, uint32_t* out, int n, const uint32_t* table, const uint32_t (*pairs)[2]) {
-  int i = 0;
-  if (firstHalf && n > 0) {
-    out[i++] = table[*p++ & 0x0F];
-  }
-  for (; i + 2 <= n; i += 2) std::memcpy(out + i, pairs[*p++], 8);
-  if (i < n) out[i] = table[*p >> 4];
 }
 
 void Row1(const uint8_t* p, int firstBit, uint32_t* out, int n, const uint32_t* table, const uint32_t (*octets)[8]) {
@@ -136,15 +155,14 @@ bool FastRows32::Prepare(const Surface& src, const uint32_t* indexTable, bool ho
     case 24:
       return true;
     case 8:
-      std::memcpy(table_, indexTable, sizeof table_);
+      indexed_.Set(indexTable);
       return true;
-    case 4:
-      std::memcpy(table_, indexTable, 16 * sizeof(uint32_t));
-      for (int b = 0; b < 256; ++b) {
-        pairs_[b][0] = table_[b >> 4];
-        pairs_[b][1] = table_[b & 0x0F];
-      }
+    case 4: {
+      uint32_t values[256] = {};
+      std::memcpy(values, indexTable, 16 * sizeof(uint32_t));
+      indexed_.Set(values);
       return true;
+    }
     case 1:
       std::memcpy(table_, indexTable, 2 * sizeof(uint32_t));
       for (int b = 0; b < 256; ++b) {
@@ -156,24 +174,30 @@ bool FastRows32::Prepare(const Surface& src, const uint32_t* indexTable, bool ho
   }
 }
 
+FastRows32::~FastRows32() {
+  if (written_ > kStreamAfterBytes) StreamStoresDone();
+}
+
 void FastRows32::Row(const Surface& dst, const Surface& src, int dx, int dy, int sx, int sy, int n,
                      const uint8_t* written) const {
   uint32_t* out = reinterpret_cast<uint32_t*>(dst.At(dy, 4 * static_cast<ptrdiff_t>(dx)));
+  const bool stream = written_ > kStreamAfterBytes;
+  written_ += int64_t{n} * 4;
   switch (bitCount_) {
     case 32:
       std::memcpy(out, src.At(sy, 4 * static_cast<ptrdiff_t>(sx)), 4 * static_cast<size_t>(n));
       break;
     case 24:
-      Row24(src.At(sy, 3 * static_cast<ptrdiff_t>(sx)), out, n);
+      Row24(src.At(sy, 3 * static_cast<ptrdiff_t>(sx)), out, n, stream);
       break;
     case 8:
       if (written)
-        Row8Masked(src.At(sy, sx), out, n, table_, written);
+        Row8Masked(src.At(sy, sx), out, n, indexed_, written);
       else
-        Row8(src.At(sy, sx), out, n, table_);
+        indexed_.Row8(src.At(sy, sx), out, static_cast<size_t>(n), stream);
       break;
     case 4:
-      Row4(src.At(sy, sx / 2), sx % 2, out, n, table_, pairs_);
+      indexed_.Row4(src.At(sy, sx / 2), sx % 2, out, static_cast<size_t>(n));
       break;
     case 1:
       Row1(src.At(sy, sx / 8), sx % 8, out, n, table_, octets_);

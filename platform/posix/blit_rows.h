@@ -4,12 +4,19 @@
 
 #include <cstdint>
 
+#include "index_rows.h"
 #include "surface.h"
 
 namespace qp {
 
 class FastRows32 {
  public:
+  FastRows32() = default;
+  FastRows32(const FastRows32&) = delete;
+  FastRows32& operator=(const FastRows32&) = delete;
+  // Orders the stores that went past the caches (see kStreamAfterBytes).
+  ~FastRows32();
+
   // Readies the loops for a source whose index i stands for the destination value indexTable[i] (indexed
   // sources); holes says whether rows come with a mask. False when no fast loop serves the source.
   bool Prepare(const Surface& src, const uint32_t* indexTable, bool holes);
@@ -21,9 +28,10 @@ class FastRows32 {
 
  private:
   int bitCount_ = 0;
+  mutable int64_t written_ = 0;  // bytes the rows have stored so far
   bool holes_ = false;
   uint32_t table_[256] = {};
-  uint32_t pairs_[256][2] = {};    // 4 bits: the two pixels of each source byte
+  IndexTable32 indexed_;           // 8 and 4 bits
   uint32_t octets_[256][8] = {};   // 1 bit: the eight pixels of each source byte
 };
 

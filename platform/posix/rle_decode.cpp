@@ -10,6 +10,8 @@
 // pixel decoded before the cut (cutx1: the one run of r8h/3 shows).
 #include "rle_decode.h"
 
+#include "rle_decode_colors.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -205,6 +207,7 @@ uint32_t FinishedLength(const uint8_t* data, uint32_t size, bool fourBits) {
 }  // namespace
 
 void RleDecode(const uint8_t* data, uint32_t size, int width, int height, bool fourBits, const RleTarget& target) {
+  if (target.colors && RleDecodeColors(data, size, width, height, fourBits, target)) return;
   // Dropping the open row is reading no further than the last finished one; every row read is then drawn as
   // it is decoded.
   if (target.dropOpenRow) size = FinishedLength(data, size, fourBits);

@@ -9,6 +9,7 @@
 
 #include "blit.h"
 #include "dib_decode.h"
+#include "index_rows.h"
 #include "rle_blit.h"
 #include "stretch_source.h"
 #include "surface.h"
@@ -21,10 +22,11 @@ struct Picture {
   const BITMAPINFO* bitmapInfo() const { return reinterpret_cast<const BITMAPINFO*>(info.data()); }
 };
 
-Picture RandomPicture(std::mt19937& random, bool fourBits) {
+// Pictures up to `maxWidth` wide, with runs and literals of up to 30 pixels (sometimes 255).
+Picture RandomPicture(std::mt19937& random, bool fourBits, int maxWidth = 40) {
   auto pick = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
   Picture picture;
-  const int width = pick(1, 40), height = pick(1, 20);
+  const int width = pick(1, maxWidth), height = pick(1, 20);
   const int full = fourBits ? 16 : 256;
   picture.info.resize(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD));
   BITMAPINFOHEADER header{};
@@ -83,22 +85,23 @@ void MakeDestination(int width, int height, bool bottomUp, const std::vector<uin
   qp::SurfaceAttach(out->surface, out->memory.data(), bottomUp);
 }
 
-TEST(RleDirectRoad, SamePixelsAsTheBandRoad) {
-  std::mt19937 random(20261224);
+// Compares the two roads on kTrials random pictures up to maxWidth wide, into surfaces up to maxSurface wide.
+void CompareRoads(uint32_t seed, int maxWidth, int maxSurface) {
+  std::mt19937 random(seed);
   auto pick = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
   int direct = 0, keptHoles = 0;
   constexpr int kTrials = 12000;
   for (int trial = 0; trial < kTrials; ++trial) {
     SCOPED_TRACE("trial " + std::to_string(trial));
     const bool fourBits = pick(0, 1) != 0;
-    const Picture picture = RandomPicture(random, fourBits);
+    const Picture picture = RandomPicture(random, fourBits, maxWidth);
     qp::DibHeader header;
     ASSERT_TRUE(qp::DibParseHeader(picture.bitmapInfo(), DIB_RGB_COLORS, &header));
 
     // Half the copies from the origin at the picture's size (the holes stay), the others from anywhere.
     qp::StretchRequest request;
     request.rop = SRCCOPY;
-    const int width = pick(1, 50), height = pick(1, 30);
+    const int width = pick(1, maxSurface), height = pick(1, 30);
     request.xDest = pick(-10, width - 1);
     request.yDest = pick(-10, height - 1);
     if (pick(0, 1)) {
@@ -107,7 +110,7 @@ TEST(RleDirectRoad, SamePixelsAsTheBandRoad) {
     } else {
       request.xSrc = pick(-8, header.width);
       request.ySrc = pick(-8, header.height);
-      request.srcWidth = request.destWidth = pick(0, 4) == 0 ? -pick(1, 30) : pick(1, 45);
+      request.srcWidth = request.destWidth = pick(0, 4) == 0 ? -pick(1, 30) : pick(1, maxSurface - 5);
       request.srcHeight = request.destHeight = pick(0, 4) == 0 ? -pick(1, 20) : pick(1, 25);
     }
     qp::StretchPlan plan;
@@ -164,6 +167,17 @@ TEST(RleDirectRoad, SamePixelsAsTheBandRoad) {
   EXPECT_GT(direct, kTrials / 4);
   EXPECT_GT(keptHoles, kTrials / 20);
   EXPECT_GT(direct - keptHoles, kTrials / 20);
+}
+
+TEST(RleDirectRoad, SamePixelsAsTheBandRoad) { CompareRoads(20261224, 40, 50); }
+
+// Wide pictures give rows of several of the direct road's 32-byte stores and of the 64-pixel steps of its colour
+// pass, each with its last step over the row's end; with the wide loops on and off.
+TEST(RleDirectRoad, SamePixelsAsTheBandRoadOnWideRows) {
+  CompareRoads(7, 300, 320);
+  const bool wide = qp::SetIndexRowsWide(false);
+  CompareRoads(8, 300, 320);
+  qp::SetIndexRowsWide(wide);
 }
 
 }  // namespace
