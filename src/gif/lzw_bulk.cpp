@@ -1,5 +1,6 @@
-// The fast road through the LZW decoder: strings are copied from the pixels already written, instead of being
-// walked through the prefix table onto pixelStack and handed out one index at a time.
+// The fast road through the LZW decoder: strings are copied from pixels already written (a literal from the
+// table's colours), instead of being walked through the prefix table onto pixelStack and handed out one index at
+// a time. The pixels go straight to their final rows, so no later pass moves them.
 //
 // It keeps LzwState exactly as LzwNextIndex would, and falls back to the exact steps of lzw.cpp for everything
 // that valid data meets rarely (clear and end codes, the last string of the image) or that corrupt data brings
@@ -8,19 +9,117 @@
 
 #include <cstring>
 
-#include "gif/gif_state.h"
 #include "gif/lzw.h"
 
 namespace {
 
-const uint8_t kBlack[4] = {0, 0, 0, 0};
+// Where a table entry's string can be copied from: a run of 3 x length bytes at offset in the row block. An
+// entry made while its string crossed from one row to another has no such run until it is written again.
+struct CopyEntry {
+  uint32_t offset;
+  uint16_t length;  // pixels
+  uint8_t first;    // first index of the string
+  uint8_t flags;
+};
+// The fast loop reads an entry as one little-endian 64-bit word.
+static_assert(sizeof(CopyEntry) == 8, "a copy entry is one 64-bit word");
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__
+#error "the copy table is read as little-endian words"
+#endif
+constexpr uint8_t kExactSteps = 1;  // clear and end codes
+constexpr uint8_t kNoRun = 2;       // the string's pixels lie in more than one row
 
-inline void StorePixel(uint8_t* out, size_t position, const uint8_t (*colors)[4], int index) {
-  memcpy(out + 3 * position, index < 256 ? colors[index] : kBlack, 4);
+// One image is decoded at a time, as LzwState is.
+CopyEntry copyTable[4096];
+
+// The literal colours in the workspace: entry 256 is the black of indices beyond the table.
+constexpr size_t kBlackEntry = 256;
+
+// The pixel being written and the row it is in.
+struct RowWriter {
+  uint8_t* dest;
+  uint8_t* rowEnd;
+  uint8_t* firstRow;
+  ptrdiff_t rowStep;
+  size_t rowBytes;
+  size_t height;
+  bool interlaced;
+  int pass;
+  size_t row;
+  size_t rowsEntered;
+};
+
+const size_t kPassFirst[4] = {0, 4, 2, 1};
+const size_t kPassStep[4] = {8, 8, 4, 2};
+
+void EnterRow(RowWriter* w) {
+  w->dest = w->firstRow + ptrdiff_t(w->row) * w->rowStep;
+  w->rowEnd = w->dest + w->rowBytes;
 }
 
-// Copies bytes from source to destination, which lies at least bytes after source. May write up to 15 bytes
-// past the end and read up to 15 past the end of the source; those bytes are not yet decoded.
+// Moves to the next row in the file's order; after the last one, no row has room.
+void NextRow(RowWriter* w) {
+  if (!w->interlaced) {
+    ++w->row;
+  } else {
+    w->row += kPassStep[w->pass];
+    while (w->row >= w->height && w->pass < 3) w->row = kPassFirst[++w->pass];
+  }
+  ++w->rowsEntered;
+  if (w->row < w->height) {
+    EnterRow(w);
+  } else {
+    w->dest = w->rowEnd = nullptr;
+  }
+}
+
+// Stores one pixel exactly; the caller knows that the picture has room for it.
+inline void PutPixel(RowWriter* w, const uint8_t* color) {
+  memcpy(w->dest, color, 3);
+  w->dest += 3;
+  if (w->dest == w->rowEnd) NextRow(w);
+}
+
+// Whether the pixels written since the writer had entered rowsAtStart rows lie in one row, and so in one run.
+bool InOneRow(const RowWriter& w, size_t rowsAtStart) {
+  const size_t entered = w.rowsEntered - rowsAtStart;
+  // One row entered is still one run when the last pixel ended the row it began in.
+  return entered == 0 || (entered == 1 && (w.dest == nullptr || w.dest == w.rowEnd - w.rowBytes));
+}
+
+// Stores count pixels from a run of bytes that no pixel still to be written overlaps, row by row.
+void PutRun(RowWriter* w, const uint8_t* source, size_t count) {
+  while (count > 0) {
+    const size_t room = size_t(w->rowEnd - w->dest) / 3;
+    const size_t now = count < room ? count : room;
+    memcpy(w->dest, source, 3 * now);
+    w->dest += 3 * now;
+    source += 3 * now;
+    count -= now;
+    if (w->dest == w->rowEnd) NextRow(w);
+  }
+}
+
+// The indices of a table entry's string, first one first, ending at end; the number of them, at most 4096. The
+// table was made by the fast road, so every prefix is a smaller code and the walk ends within 4096 steps.
+size_t WalkString(int code, uint8_t* end) {
+  const LzwDecoderState& z = LzwState;
+  uint8_t* p = end;
+  while (code >= z.clearCode && end - p < 4095) {
+    *--p = z.suffixTable[code];
+    code = z.prefixTable[code];
+  }
+  *--p = z.suffixTable[code];
+  return size_t(end - p);
+}
+
+// Stores the count indices before end as pixels.
+void PutIndices(RowWriter* w, const uint8_t* palette, const uint8_t* end, size_t count) {
+  for (const uint8_t* p = end - count; p < end; ++p) PutPixel(w, palette + 3 * size_t(*p));
+}
+
+// Copies bytes from source to destination, whose bytes do not overlap the source's. May write up to 15 bytes
+// past the end and read up to 15 past the end of the source; the caller keeps both within its row and block.
 inline void CopyString(uint8_t* destination, const uint8_t* source, size_t bytes) {
   if (bytes <= 16) {
     uint8_t chunk[16];
@@ -37,42 +136,70 @@ inline void CopyString(uint8_t* destination, const uint8_t* source, size_t bytes
   }
 }
 
-// After the data has ended every code reads as 0, the literal 0; once the table is full it adds no entry, so
-// every remaining pixel is index 0.
-size_t FillWithIndexZero(uint8_t* out, size_t position, size_t pixelCount, const uint8_t (*colors)[4]) {
-  for (; position < pixelCount; ++position) memcpy(out + 3 * position, colors[0], 4);
-  LzwState.previousCode = 0;
-  LzwState.firstByte = 0;
-  return position;
-}
-
 }  // namespace
 
-size_t LzwDecodePixels(GifStream* stream, const uint8_t (*colors)[4], uint8_t* out, size_t pixelCount) {
+size_t LzwDecodeRows(GifStream* stream, const GifColorTable* table, const GifPixelRows& rows) {
   LzwDecoderState& z = LzwState;
-  // Offsets in LzwCopyTable are 32-bit; a larger output is decoded by the exact steps alone.
-  const bool copyable = pixelCount <= 0xFFFFFFFFu;
-  // Whether every entry from clearCode + 2 to nextCode - 1 has its string in LzwCopyTable, previousCode's
-  // string was the last one written (at previousPosition, previousLength pixels) and pixelStack is empty.
-  bool clean = false;
-  size_t position = 0;
-  size_t previousPosition = 0;
-  uint32_t previousLength = 0;
+  uint8_t* const block = rows.block;
+  uint8_t* const palette = block + rows.workspace;
+  for (size_t i = 0; i < 256; ++i) {
+    palette[3 * i] = table->red[i];
+    palette[3 * i + 1] = table->green[i];
+    palette[3 * i + 2] = table->blue[i];
+  }
+  memset(palette + 3 * kBlackEntry, 0, kLzwWorkspaceBytes - 3 * kBlackEntry);
+  const uint8_t* const black = palette + 3 * kBlackEntry;
 
-  while (position < pixelCount) {
+  RowWriter w{};
+  w.firstRow = block + rows.firstRow;
+  w.rowStep = rows.rowStep;
+  w.rowBytes = 3 * rows.width;
+  w.height = rows.height;
+  w.interlaced = rows.interlaced;
+  if (!rows.interlaced && rows.rowStep == ptrdiff_t(w.rowBytes)) {
+    // Rows that follow each other are written as one.
+    w.rowBytes *= rows.height;
+    w.height = 1;
+  }
+  EnterRow(&w);
+  const size_t pixelCount = rows.width * rows.height;
+  size_t remaining = pixelCount;
+
+  // Offsets in copyTable are 32-bit; a larger block is decoded by the exact steps alone.
+  const bool copyable = rows.workspace + kLzwWorkspaceBytes <= 0xFFFFFFFFu;
+  if (copyable) {
+    const int literals = z.clearCode < 4096 ? z.clearCode : 4096;
+    for (int code = 0; code < literals; ++code)
+      copyTable[code] = CopyEntry{uint32_t(rows.workspace + 3 * size_t(code & 0xFF)), 1, uint8_t(code), 0};
+    for (int code = literals; code < literals + 2 && code < 4096; ++code)
+      copyTable[code] = CopyEntry{0, 0, 0, kExactSteps};
+  }
+
+  // Whether every entry from clearCode + 2 to nextCode - 1 is in copyTable, previousCode's string was the last
+  // one written (from previousDest, previousLength pixels, in one run unless previousSplit) and pixelStack is
+  // empty.
+  bool clean = false;
+  uint8_t* previousDest = nullptr;
+  uint32_t previousLength = 0;
+  bool previousSplit = false;
+  uint8_t walk[4098];  // a walked string and the index that may follow it
+
+  while (remaining > 0) {
     int code = -1;  // a code that the fast loop read and left to the exact steps
     if (clean) {
-      const int clearCode = z.clearCode;
-      const int endCode = z.endCode;
       const uint8_t* const buffer = z.codeBuffer;
       int bitPosition = z.bitPosition;
       int bitEnd = z.bitEnd;
       int codeSize = z.codeSize;
+      uint32_t codeMask = (1u << codeSize) - 1;
       int codeLimit = z.codeLimit;
       int nextCode = z.nextCode;
       int previousCode = z.previousCode;
       int firstByte = z.firstByte;
-      while (position < pixelCount) {
+      // The writer's position lives in registers here and goes back to w around the rarer steps.
+      uint8_t* dest = w.dest;
+      uint8_t* rowEnd = w.rowEnd;
+      while (remaining > 0) {
         if (bitPosition + codeSize >= bitEnd) {
           if (z.dataEnded) {
             if (nextCode == 4096) break;  // the exact steps fill the rest with index 0
@@ -85,53 +212,98 @@ size_t LzwDecodePixels(GifStream* stream, const uint8_t (*colors)[4], uint8_t* o
             bitEnd = z.bitEnd;
           }
         } else {
-          const uint8_t* bytes = buffer + (bitPosition >> 3);
-          const uint32_t word = uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16;
-          code = int((word >> (bitPosition & 7)) & ((1u << codeSize) - 1));
+          // codeBuffer holds 8 bytes past any byte that a code shorter than bitEnd starts in.
+          uint64_t word;
+          memcpy(&word, buffer + (bitPosition >> 3), sizeof word);
+          code = int(uint32_t(word >> (bitPosition & 7)) & codeMask);
           bitPosition += codeSize;
         }
 
-        uint8_t* destination = out + 3 * position;
+        uint8_t* const start = dest;
         uint32_t length;
-        int stringFirst;  // first byte of this code's string
-        if (code < clearCode) {
-          stringFirst = code & 0xFF;
-          length = 1;
-          memcpy(destination, colors[stringFirst], 4);
-        } else if (code > endCode && code < nextCode) {
-          const LzwCopyEntry entry = LzwCopyTable[code];
-          length = entry.length;
-          if (length > pixelCount - position) break;
-          CopyString(destination, out + 3 * size_t(entry.offset), 3 * size_t(length));
-          stringFirst = entry.first;
+        int stringFirst;  // first index of this code's string
+        bool split = false;
+        if (code < nextCode) {
+          uint64_t packed;
+          memcpy(&packed, &copyTable[code], sizeof packed);
+          const uint32_t offset = uint32_t(packed);
+          length = uint32_t(packed >> 32) & 0xFFFF;
+          stringFirst = int(packed >> 48) & 0xFF;
+          const uint32_t flags = uint32_t(packed >> 56);
+          const size_t bytes = 3 * size_t(length);
+          if (flags == 0 && bytes + 16 <= size_t(rowEnd - dest)) {
+            CopyString(dest, block + offset, bytes);
+            dest += bytes;
+          } else {
+            if ((flags & kExactSteps) || length > remaining) break;
+            w.dest = dest;
+            const size_t rowsAtStart = w.rowsEntered;
+            if (flags) {
+              const size_t walked = WalkString(code, walk + sizeof walk);
+              if (walked != length) break;
+              PutIndices(&w, palette, walk + sizeof walk, walked);
+            } else {
+              PutRun(&w, block + offset, length);
+            }
+            split = !InOneRow(w, rowsAtStart);
+            // Written in one run, the string can be copied from here on.
+            if (flags && !split)
+              copyTable[code] = CopyEntry{uint32_t(start - block), uint16_t(length), uint8_t(stringFirst), 0};
+            dest = w.dest;
+            rowEnd = w.rowEnd;
+          }
         } else if (code == nextCode) {
-          // The string of the previous code followed by its own first byte.
+          // The string of the previous code followed by its own first index.
           length = previousLength + 1;
-          if (length > pixelCount - position) break;
-          CopyString(destination, out + 3 * previousPosition, 3 * size_t(previousLength));
-          memcpy(destination + 3 * size_t(previousLength), colors[firstByte], 4);
           stringFirst = firstByte;
+          const size_t bytes = 3 * size_t(length);
+          if (!previousSplit && bytes + 16 <= size_t(rowEnd - dest)) {
+            CopyString(dest, previousDest, bytes - 3);
+            memcpy(dest + bytes - 3, palette + 3 * size_t(firstByte), 4);
+            dest += bytes;
+          } else {
+            if (length > remaining) break;
+            w.dest = dest;
+            const size_t rowsAtStart = w.rowsEntered;
+            if (!previousSplit) {
+              PutRun(&w, previousDest, previousLength);
+              PutPixel(&w, palette + 3 * size_t(firstByte));
+            } else {
+              uint8_t* const end = walk + sizeof walk - 1;
+              *end = uint8_t(firstByte);
+              const size_t walked = WalkString(previousCode, end) + 1;
+              if (walked != length) break;
+              PutIndices(&w, palette, end + 1, walked);
+            }
+            split = !InOneRow(w, rowsAtStart);
+            dest = w.dest;
+            rowEnd = w.rowEnd;
+          }
         } else {
-          break;  // clear code, end code, or a code beyond the table
+          break;  // a code beyond the table
         }
+        remaining -= length;
         if (nextCode < 4096) {
           z.prefixTable[nextCode] = uint16_t(previousCode);
           z.suffixTable[nextCode] = uint8_t(stringFirst);
-          LzwCopyTable[nextCode] = LzwCopyEntry{uint32_t(previousPosition), uint16_t(previousLength + 1),
-                                                uint8_t(firstByte), 0};
+          const bool run = !previousSplit && previousDest + 3 * size_t(previousLength) == start;
+          copyTable[nextCode] = CopyEntry{uint32_t(previousDest - block), uint16_t(previousLength + 1),
+                                          uint8_t(firstByte), run ? uint8_t(0) : kNoRun};
           ++nextCode;
           if (nextCode >= codeLimit && codeLimit < 4096) {
             codeLimit *= 2;
             ++codeSize;
+            codeMask = (1u << codeSize) - 1;
           }
         }
         previousCode = code;
         firstByte = stringFirst;
-        previousPosition = position;
+        previousDest = start;
         previousLength = length;
-        position += length;
+        previousSplit = split;
         code = -1;
       }
+      w.dest = dest;
       z.bitPosition = bitPosition;
       z.bitEnd = bitEnd;
       z.codeSize = codeSize;
@@ -139,9 +311,8 @@ size_t LzwDecodePixels(GifStream* stream, const uint8_t (*colors)[4], uint8_t* o
       z.nextCode = nextCode;
       z.previousCode = previousCode;
       z.firstByte = firstByte;
-      if (position == pixelCount) break;
+      if (remaining == 0) break;
     }
-
     // The exact steps of LzwNextIndex, one pixel.
     int value;
     bool firstCode = false;
@@ -155,7 +326,11 @@ size_t LzwDecodePixels(GifStream* stream, const uint8_t (*colors)[4], uint8_t* o
     } else if (z.stackTop > 0) {
       value = z.pixelStack[--z.stackTop];
     } else if (z.dataEnded && z.nextCode == 4096 && z.bitPosition + z.codeSize >= z.bitEnd) {
-      position = FillWithIndexZero(out, position, pixelCount, colors);
+      // After the data has ended every code reads as 0, the literal 0; once the table is full it adds no entry,
+      // so every remaining pixel is index 0.
+      for (; remaining > 0; --remaining) PutPixel(&w, palette);
+      z.previousCode = 0;
+      z.firstByte = 0;
       break;
     } else {
       code = LzwReadCode(stream, z.codeSize);
@@ -163,15 +338,18 @@ size_t LzwDecodePixels(GifStream* stream, const uint8_t (*colors)[4], uint8_t* o
       value = LzwDecodeCode(stream, code);
     }
     if (value < 0) break;
-    StorePixel(out, position, colors, value);
+    uint8_t* const start = w.dest;
+    PutPixel(&w, value < 256 ? palette + 3 * size_t(value) : black);
+    --remaining;
     // A literal first code starts a table whose strings are all copies of pixels written from here on.
     clean = firstCode && copyable && value < z.clearCode && value < 256;
     if (clean) {
-      previousPosition = position;
+      previousDest = start;
       previousLength = 1;
+      previousSplit = false;
     }
-    ++position;
   }
-  if (position < pixelCount) memset(out + 3 * position, 0, 3 * (pixelCount - position));
-  return position;
+  const size_t stored = pixelCount - remaining;
+  for (; remaining > 0; --remaining) PutPixel(&w, black);
+  return stored;
 }
