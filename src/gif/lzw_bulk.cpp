@@ -73,6 +73,12 @@ void NextRow(RowWriter* w) {
   }
 }
 
+// Pixels still to be written.
+size_t Remaining(const RowWriter& w) {
+  if (!w.dest) return 0;
+  return size_t(w.rowEnd - w.dest) / 3 + (w.height - 1 - w.rowsEntered) * (w.rowBytes / 3);
+}
+
 // Stores one pixel exactly; the caller knows that the picture has room for it.
 inline void PutPixel(RowWriter* w, const uint8_t* color) {
   memcpy(w->dest, color, 3);
@@ -176,12 +182,12 @@ size_t LzwDecodeRows(GifStream* stream, const GifColorTable* table, const GifPix
   }
 
   // Whether every entry from clearCode + 2 to nextCode - 1 is in copyTable, previousCode's string was the last
-  // one written (from previousDest, previousLength pixels, in one run unless previousSplit) and pixelStack is
-  // empty.
+  // one written and pixelStack is empty. Then pending is the entry that the next code makes, but for its run
+  // flag: the previous string's offset, its length + 1 and its first index; previousRunEnd is where the previous
+  // string's run ends, or null when it lies in more than one row.
   bool clean = false;
-  uint8_t* previousDest = nullptr;
-  uint32_t previousLength = 0;
-  bool previousSplit = false;
+  uint64_t pending = 0;
+  uint8_t* previousRunEnd = nullptr;
   uint8_t walk[4098];  // a walked string and the index that may follow it
 
   while (remaining > 0) {
@@ -192,14 +198,13 @@ size_t LzwDecodeRows(GifStream* stream, const GifColorTable* table, const GifPix
       int bitEnd = z.bitEnd;
       int codeSize = z.codeSize;
       uint32_t codeMask = (1u << codeSize) - 1;
-      int codeLimit = z.codeLimit;
       int nextCode = z.nextCode;
       int previousCode = z.previousCode;
-      int firstByte = z.firstByte;
-      // The writer's position lives in registers here and goes back to w around the rarer steps.
+      // The writer's position lives in registers here and goes back to w around the rarer steps. No string
+      // that the loop copies ends its row, so the picture is never finished here.
       uint8_t* dest = w.dest;
       uint8_t* rowEnd = w.rowEnd;
-      while (remaining > 0) {
+      for (;;) {
         if (bitPosition + codeSize >= bitEnd) {
           if (z.dataEnded) {
             if (nextCode == 4096) break;  // the exact steps fill the rest with index 0
@@ -212,7 +217,7 @@ size_t LzwDecodeRows(GifStream* stream, const GifColorTable* table, const GifPix
             bitEnd = z.bitEnd;
           }
         } else {
-          // codeBuffer holds 8 bytes past any byte that a code shorter than bitEnd starts in.
+          // codeBuffer holds 8 bytes past any byte that a code ending before bitEnd starts in.
           uint64_t word;
           memcpy(&word, buffer + (bitPosition >> 3), sizeof word);
           code = int(uint32_t(word >> (bitPosition & 7)) & codeMask);
@@ -220,99 +225,99 @@ size_t LzwDecodeRows(GifStream* stream, const GifColorTable* table, const GifPix
         }
 
         uint8_t* const start = dest;
-        uint32_t length;
-        int stringFirst;  // first index of this code's string
-        bool split = false;
+        uint64_t entry;  // this code's string as a copy entry
         if (code < nextCode) {
-          uint64_t packed;
-          memcpy(&packed, &copyTable[code], sizeof packed);
-          const uint32_t offset = uint32_t(packed);
-          length = uint32_t(packed >> 32) & 0xFFFF;
-          stringFirst = int(packed >> 48) & 0xFF;
-          const uint32_t flags = uint32_t(packed >> 56);
-          const size_t bytes = 3 * size_t(length);
-          if (flags == 0 && bytes + 16 <= size_t(rowEnd - dest)) {
-            CopyString(dest, block + offset, bytes);
+          memcpy(&entry, &copyTable[code], sizeof entry);
+          const size_t bytes = 3 * (size_t(entry >> 32) & 0xFFFF);
+          if ((entry >> 56) == 0 && bytes + 16 <= size_t(rowEnd - dest)) {
+            CopyString(dest, block + uint32_t(entry), bytes);
             dest += bytes;
           } else {
-            if ((flags & kExactSteps) || length > remaining) break;
+            const uint32_t flags = uint32_t(entry >> 56);
+            const size_t length = bytes / 3;
             w.dest = dest;
+            if ((flags & kExactSteps) || length > Remaining(w)) break;
             const size_t rowsAtStart = w.rowsEntered;
             if (flags) {
               const size_t walked = WalkString(code, walk + sizeof walk);
               if (walked != length) break;
               PutIndices(&w, palette, walk + sizeof walk, walked);
             } else {
-              PutRun(&w, block + offset, length);
+              PutRun(&w, block + uint32_t(entry), length);
             }
-            split = !InOneRow(w, rowsAtStart);
-            // Written in one run, the string can be copied from here on.
-            if (flags && !split)
-              copyTable[code] = CopyEntry{uint32_t(start - block), uint16_t(length), uint8_t(stringFirst), 0};
+            if (InOneRow(w, rowsAtStart)) {
+              // Written in one run, the string can be copied from here on.
+              entry = (entry & 0x00FFFFFF00000000u) | uint32_t(start - block);
+              if (flags) memcpy(&copyTable[code], &entry, sizeof entry);
+            } else {
+              entry |= uint64_t(kNoRun) << 56;
+            }
             dest = w.dest;
             rowEnd = w.rowEnd;
           }
         } else if (code == nextCode) {
-          // The string of the previous code followed by its own first index.
-          length = previousLength + 1;
-          stringFirst = firstByte;
-          const size_t bytes = 3 * size_t(length);
-          if (!previousSplit && bytes + 16 <= size_t(rowEnd - dest)) {
-            CopyString(dest, previousDest, bytes - 3);
-            memcpy(dest + bytes - 3, palette + 3 * size_t(firstByte), 4);
+          // The string of the previous code followed by its own first index: the entry this code makes.
+          entry = pending & 0x00FFFFFFFFFFFFFFu;
+          const size_t bytes = 3 * (size_t(entry >> 32) & 0xFFFF);
+          const uint8_t* const firstColor = palette + 3 * (size_t(entry >> 48) & 0xFF);
+          if (previousRunEnd && bytes + 16 <= size_t(rowEnd - dest)) {
+            CopyString(dest, block + uint32_t(entry), bytes - 3);
+            memcpy(dest + bytes - 3, firstColor, 4);
             dest += bytes;
           } else {
-            if (length > remaining) break;
+            const size_t length = bytes / 3;
             w.dest = dest;
+            if (length > Remaining(w)) break;
             const size_t rowsAtStart = w.rowsEntered;
-            if (!previousSplit) {
-              PutRun(&w, previousDest, previousLength);
-              PutPixel(&w, palette + 3 * size_t(firstByte));
+            if (previousRunEnd) {
+              PutRun(&w, block + uint32_t(entry), length - 1);
+              PutPixel(&w, firstColor);
             } else {
               uint8_t* const end = walk + sizeof walk - 1;
-              *end = uint8_t(firstByte);
+              *end = uint8_t(entry >> 48);
               const size_t walked = WalkString(previousCode, end) + 1;
               if (walked != length) break;
               PutIndices(&w, palette, end + 1, walked);
             }
-            split = !InOneRow(w, rowsAtStart);
+            if (!InOneRow(w, rowsAtStart)) entry |= uint64_t(kNoRun) << 56;
             dest = w.dest;
             rowEnd = w.rowEnd;
           }
+          entry = (entry & 0xFFFFFFFF00000000u) | uint32_t(start - block);
         } else {
           break;  // a code beyond the table
         }
-        remaining -= length;
+        const uint32_t length = uint32_t(entry >> 32) & 0xFFFF;
+        const uint32_t stringFirst = uint32_t(entry >> 48) & 0xFF;
         if (nextCode < 4096) {
           z.prefixTable[nextCode] = uint16_t(previousCode);
           z.suffixTable[nextCode] = uint8_t(stringFirst);
-          const bool run = !previousSplit && previousDest + 3 * size_t(previousLength) == start;
-          copyTable[nextCode] = CopyEntry{uint32_t(previousDest - block), uint16_t(previousLength + 1),
-                                          uint8_t(firstByte), run ? uint8_t(0) : kNoRun};
+          const uint64_t made = pending | (previousRunEnd == start ? 0 : uint64_t(kNoRun) << 56);
+          memcpy(&copyTable[nextCode], &made, sizeof made);
           ++nextCode;
-          if (nextCode >= codeLimit && codeLimit < 4096) {
-            codeLimit *= 2;
+          if (nextCode > int(codeMask) && codeSize < 12) {
             ++codeSize;
-            codeMask = (1u << codeSize) - 1;
+            codeMask = 2 * codeMask + 1;
           }
         }
         previousCode = code;
-        firstByte = stringFirst;
-        previousDest = start;
-        previousLength = length;
-        previousSplit = split;
+        previousRunEnd = (entry >> 56) ? nullptr : start + 3 * size_t(length);
+        pending = uint32_t(start - block) | uint64_t(length + 1) << 32 | uint64_t(stringFirst) << 48;
         code = -1;
+        if (!dest) break;  // the picture is complete
       }
       w.dest = dest;
       z.bitPosition = bitPosition;
       z.bitEnd = bitEnd;
       z.codeSize = codeSize;
-      z.codeLimit = codeLimit;
+      z.codeLimit = 1 << codeSize;
       z.nextCode = nextCode;
       z.previousCode = previousCode;
-      z.firstByte = firstByte;
+      z.firstByte = int(pending >> 48) & 0xFF;
+      remaining = Remaining(w);
       if (remaining == 0) break;
     }
+
     // The exact steps of LzwNextIndex, one pixel.
     int value;
     bool firstCode = false;
@@ -344,9 +349,8 @@ size_t LzwDecodeRows(GifStream* stream, const GifColorTable* table, const GifPix
     // A literal first code starts a table whose strings are all copies of pixels written from here on.
     clean = firstCode && copyable && value < z.clearCode && value < 256;
     if (clean) {
-      previousDest = start;
-      previousLength = 1;
-      previousSplit = false;
+      pending = uint32_t(start - block) | uint64_t(2) << 32 | uint64_t(value) << 48;
+      previousRunEnd = start + 3;
     }
   }
   const size_t stored = pixelCount - remaining;
