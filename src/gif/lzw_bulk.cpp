@@ -14,7 +14,8 @@
 namespace {
 
 // Where a table entry's string can be copied from: a run of 3 x length bytes at offset in the row block. An
-// entry made while its string crossed from one row to another has no such run until it is written again.
+// entry made while its string crossed from one row to another has no such run until it is written again; its
+// offset is then the position of its first pixel in the file's order.
 struct CopyEntry {
   uint32_t offset;
   uint16_t length;  // pixels
@@ -27,7 +28,7 @@ static_assert(sizeof(CopyEntry) == 8, "a copy entry is one 64-bit word");
 #error "the copy table is read as little-endian words"
 #endif
 constexpr uint8_t kExactSteps = 1;  // clear and end codes
-constexpr uint8_t kNoRun = 2;       // the string's pixels lie in more than one row
+constexpr uint8_t kNoRun = 2;       // the string's pixels lie in more than one row: offset is its position
 
 // One image is decoded at a time, as LzwState is.
 CopyEntry copyTable[4096];
@@ -47,6 +48,8 @@ struct RowWriter {
   int pass;
   size_t row;
   size_t rowsEntered;
+  size_t width;       // pixels in a picture row
+  size_t pixelCount;  // pixels in the picture
 };
 
 const size_t kPassFirst[4] = {0, 4, 2, 1};
@@ -106,39 +109,58 @@ void PutRun(RowWriter* w, const uint8_t* source, size_t count) {
   }
 }
 
-// The indices of a table entry's string, first one first, ending at end; the number of them, at most 4096. The
-// table was made by the fast road, so every prefix is a smaller code and the walk ends within 4096 steps.
-size_t WalkString(int code, uint8_t* end) {
-  const LzwDecoderState& z = LzwState;
-  uint8_t* p = end;
-  while (code >= z.clearCode && end - p < 4095) {
-    *--p = z.suffixTable[code];
-    code = z.prefixTable[code];
-  }
-  *--p = z.suffixTable[code];
-  return size_t(end - p);
-}
+// Pixels written so far: the position in the file's order of the next one.
+size_t Written(const RowWriter& w) { return w.pixelCount - Remaining(w); }
 
-// Stores the count indices before end as pixels.
-void PutIndices(RowWriter* w, const uint8_t* palette, const uint8_t* end, size_t count) {
-  for (const uint8_t* p = end - count; p < end; ++p) PutPixel(w, palette + 3 * size_t(*p));
-}
-
-// Copies bytes from source to destination, whose bytes do not overlap the source's. May write up to 15 bytes
-// past the end and read up to 15 past the end of the source; the caller keeps both within its row and block.
-inline void CopyString(uint8_t* destination, const uint8_t* source, size_t bytes) {
-  if (bytes <= 16) {
-    uint8_t chunk[16];
-    memcpy(chunk, source, 16);
-    memcpy(destination, chunk, 16);
-  } else if (bytes <= 48) {
-    for (size_t i = 0; i < bytes; i += 16) {
-      uint8_t chunk[16];
-      memcpy(chunk, source + i, 16);
-      memcpy(destination + i, chunk, 16);
+// Where the pixel at position (in the file's order) was written.
+const uint8_t* WrittenPixel(const RowWriter& w, size_t position) {
+  if (w.height == 1) return w.firstRow + 3 * position;  // rows written as one
+  size_t k = position / w.width;
+  const size_t column = position % w.width;
+  size_t row = k;
+  if (w.interlaced) {
+    const size_t h = w.height;
+    const size_t pass0 = (h + 7) / 8, pass1 = (h + 3) / 8, pass2 = (h + 1) / 4;
+    if (k < pass0) {
+      row = 8 * k;
+    } else if ((k -= pass0) < pass1) {
+      row = 4 + 8 * k;
+    } else if ((k -= pass1) < pass2) {
+      row = 2 + 4 * k;
+    } else {
+      row = 1 + 2 * (k - pass2);
     }
-  } else {
-    memcpy(destination, source, bytes);
+  }
+  return w.firstRow + ptrdiff_t(row) * w.rowStep + 3 * column;
+}
+
+// Stores count pixels copied from those written from position on, row by row.
+void PutWritten(RowWriter* w, size_t position, size_t count) {
+  while (count > 0) {
+    const size_t inRow = w->height == 1 ? count : w->width - position % w->width;
+    const size_t now = count < inRow ? count : inRow;
+    PutRun(w, WrittenPixel(*w, position), now);
+    position += now;
+    count -= now;
+  }
+}
+
+// Copies bytes from source to destination, whose bytes do not overlap the source's, 16 at a time: each chunk is
+// read before it is written, so a source that ends where the destination begins still copies right. May write
+// up to 15 bytes past the end and read up to 15 past the end of the source; the caller keeps both within its
+// row and block. Long strings (screenshots' runs) go to memcpy.
+inline void CopyString(uint8_t* destination, const uint8_t* source, size_t bytes) {
+  uint8_t chunk[16];
+  memcpy(chunk, source, 16);
+  memcpy(destination, chunk, 16);
+  if (bytes <= 16) return;
+  if (bytes > 512) {
+    memcpy(destination + 16, source + 16, bytes - 16);
+    return;
+  }
+  for (size_t i = 16; i < bytes; i += 16) {
+    memcpy(chunk, source + i, 16);
+    memcpy(destination + i, chunk, 16);
   }
 }
 
@@ -162,6 +184,8 @@ size_t LzwDecodeRows(GifStream* stream, const GifColorTable* table, const GifPix
   w.rowBytes = 3 * rows.width;
   w.height = rows.height;
   w.interlaced = rows.interlaced;
+  w.width = rows.width;
+  w.pixelCount = rows.width * rows.height;
   if (!rows.interlaced && rows.rowStep == ptrdiff_t(w.rowBytes)) {
     // Rows that follow each other are written as one.
     w.rowBytes *= rows.height;
@@ -188,7 +212,6 @@ size_t LzwDecodeRows(GifStream* stream, const GifColorTable* table, const GifPix
   bool clean = false;
   uint64_t pending = 0;
   uint8_t* previousRunEnd = nullptr;
-  uint8_t walk[4098];  // a walked string and the index that may follow it
 
   while (remaining > 0) {
     int code = -1;  // a code that the fast loop read and left to the exact steps
@@ -239,9 +262,7 @@ size_t LzwDecodeRows(GifStream* stream, const GifColorTable* table, const GifPix
             if ((flags & kExactSteps) || length > Remaining(w)) break;
             const size_t rowsAtStart = w.rowsEntered;
             if (flags) {
-              const size_t walked = WalkString(code, walk + sizeof walk);
-              if (walked != length) break;
-              PutIndices(&w, palette, walk + sizeof walk, walked);
+              PutWritten(&w, uint32_t(entry), length);
             } else {
               PutRun(&w, block + uint32_t(entry), length);
             }
@@ -273,11 +294,8 @@ size_t LzwDecodeRows(GifStream* stream, const GifColorTable* table, const GifPix
               PutRun(&w, block + uint32_t(entry), length - 1);
               PutPixel(&w, firstColor);
             } else {
-              uint8_t* const end = walk + sizeof walk - 1;
-              *end = uint8_t(entry >> 48);
-              const size_t walked = WalkString(previousCode, end) + 1;
-              if (walked != length) break;
-              PutIndices(&w, palette, end + 1, walked);
+              PutWritten(&w, Written(w) - (length - 1), length - 1);
+              PutPixel(&w, firstColor);
             }
             if (!InOneRow(w, rowsAtStart)) entry |= uint64_t(kNoRun) << 56;
             dest = w.dest;
@@ -292,7 +310,13 @@ size_t LzwDecodeRows(GifStream* stream, const GifColorTable* table, const GifPix
         if (nextCode < 4096) {
           z.prefixTable[nextCode] = uint16_t(previousCode);
           z.suffixTable[nextCode] = uint8_t(stringFirst);
-          const uint64_t made = pending | (previousRunEnd == start ? 0 : uint64_t(kNoRun) << 56);
+          uint64_t made = pending;
+          if (previousRunEnd != start) {
+            // The previous string and this one's first pixel are no run: the entry keeps their position.
+            w.dest = dest;
+            const size_t previousStart = Written(w) - length - ((size_t(pending >> 32) & 0xFFFF) - 1);
+            made = (pending & 0x00FFFFFF00000000u) | uint32_t(previousStart) | uint64_t(kNoRun) << 56;
+          }
           memcpy(&copyTable[nextCode], &made, sizeof made);
           ++nextCode;
           if (nextCode > int(codeMask) && codeSize < 12) {
