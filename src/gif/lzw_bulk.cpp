@@ -145,12 +145,14 @@ void PutWritten(RowWriter* w, size_t position, size_t count) {
   }
 }
 
-// Copies bytes from source to destination, whose bytes do not overlap the source's, 16 at a time: each chunk is
-// read before it is written, so a source that ends where the destination begins still copies right. May write
-// up to 15 bytes past the end and read up to 15 past the end of the source; the caller keeps both within its
-// row and block. Long strings (screenshots' runs) go to memcpy.
+// Bytes that CopyString may write past the end of its string, and read past the end of its source.
+constexpr size_t kCopyOverrun = 32;
+
+// Copies bytes from source to destination, whose bytes do not overlap the source's, in chunks of 16 and 32
+// bytes. May write up to kCopyOverrun - 1 bytes past the end and read as many past the end of the source; the
+// caller keeps both within its row and block. Long strings (screenshots' runs) go to memcpy.
 inline void CopyString(uint8_t* destination, const uint8_t* source, size_t bytes) {
-  uint8_t chunk[16];
+  uint8_t chunk[32];
   memcpy(chunk, source, 16);
   memcpy(destination, chunk, 16);
   if (bytes <= 16) return;
@@ -158,9 +160,9 @@ inline void CopyString(uint8_t* destination, const uint8_t* source, size_t bytes
     memcpy(destination + 16, source + 16, bytes - 16);
     return;
   }
-  for (size_t i = 16; i < bytes; i += 16) {
-    memcpy(chunk, source + i, 16);
-    memcpy(destination + i, chunk, 16);
+  for (size_t i = 16; i < bytes; i += 32) {
+    memcpy(chunk, source + i, 32);
+    memcpy(destination + i, chunk, 32);
   }
 }
 
@@ -252,7 +254,7 @@ size_t LzwDecodeRows(GifStream* stream, const GifColorTable* table, const GifPix
         if (code < nextCode) {
           memcpy(&entry, &copyTable[code], sizeof entry);
           const size_t bytes = 3 * (size_t(entry >> 32) & 0xFFFF);
-          if ((entry >> 56) == 0 && bytes + 16 <= size_t(rowEnd - dest)) {
+          if ((entry >> 56) == 0 && bytes + kCopyOverrun <= size_t(rowEnd - dest)) {
             CopyString(dest, block + uint32_t(entry), bytes);
             dest += bytes;
           } else {
@@ -281,7 +283,7 @@ size_t LzwDecodeRows(GifStream* stream, const GifColorTable* table, const GifPix
           entry = pending & 0x00FFFFFFFFFFFFFFu;
           const size_t bytes = 3 * (size_t(entry >> 32) & 0xFFFF);
           const uint8_t* const firstColor = palette + 3 * (size_t(entry >> 48) & 0xFF);
-          if (previousRunEnd && bytes + 16 <= size_t(rowEnd - dest)) {
+          if (previousRunEnd && bytes + kCopyOverrun <= size_t(rowEnd - dest)) {
             CopyString(dest, block + uint32_t(entry), bytes - 3);
             memcpy(dest + bytes - 3, firstColor, 4);
             dest += bytes;

@@ -9,7 +9,7 @@
 #include "gif/gif_stream.h"
 
 // Bytes of the decoder's workspace that follow the rows in their block: the colours of the table, 3 bytes an
-// entry, and room for the wide reads of a string copy past the last row.
+// entry, and room for the wide reads of a string copy past the last row and past the colours.
 constexpr size_t kLzwWorkspaceBytes = 832;
 
 // Where the decoded pixels go: height rows of 3 x width bytes, picture row y beginning firstRow + y x rowStep
