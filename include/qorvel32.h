@@ -35,10 +35,15 @@ extern "C" {
 int WINAPI QDIB_Draw(HDC hdc, HINSTANCE module, UINT resourceId, int x, int y, int columns, int column, int rows,
                      int row);
 
-/* As QDIB_Draw, but the pixels of one colour index leave hdc untouched: the index of the picture's first stored
-   pixel (the bottom-left one of a bottom-up picture), the same for every cell. Transparency is by index, not by
-   colour. Drawn in two passes (AND, then OR) straight from the resource; no mask is made.
-   Returns 1 when the resource was found, 0 when not. */
+/* As QDIB_Draw, but the pixels of one colour index leave hdc untouched. The index is the whole first byte of the
+   picture's pixel rows, the same for every cell: in an 8-bit picture the index of the first stored pixel (the
+   bottom-left one of a bottom-up picture); in a 1- or 4-bit picture that byte holds several pixels, so it names
+   an entry only when it is below the table's size. Transparency is by index, not by colour. Drawn in two passes
+   (AND, then OR) straight from the resource; no mask is made. Drawn opaque in one pass, as QDIB_Draw draws it,
+   when the byte names no entry of the colour table (it is the table's size or more, or the picture has more
+   than 8 bits per pixel) or the picture has no pixels.
+   Returns 1 when the cell went to GDI; 0 (nothing drawn) when the resource is missing or malformed, when the grid
+   has no cells (columns or rows of 0), or when the working copy of the colour table cannot be allocated. */
 int WINAPI QDIB_DrawTransparent(HDC hdc, HINSTANCE module, UINT resourceId, int x, int y, int columns, int column,
                                 int rows, int row);
 
@@ -51,52 +56,72 @@ int WINAPI QDIB_GetInfo(HINSTANCE module, UINT resourceId, int* widthOut, int* h
 /* Tiles rect of hdc with the whole picture, starting at its top-left corner; each row of tiles starts 20 pixels
    further into the picture than the row above (modulo its width). The last tiles of a row and the last row are
    drawn whole, past rect's right and bottom edges: hdc's clipping region limits them. Tiles wholly outside the
-   clipping region are not drawn. Returns 1; when the resource is missing, rect is filled with the light grey
-   stock brush and the result is FillRect's. */
+   clipping region are not drawn. rect is in hdc's logical units; any mapping mode, window and viewport, world
+   transform or right-to-left layout gives the pixels of drawing every tile that RectVisible reports visible.
+   Returns 1; when the resource is missing, rect is filled with the light grey stock brush and the result is
+   FillRect's; a null rect returns 0 (nothing drawn, nothing filled). */
 int WINAPI QDIB_DrawPattern(HDC hdc, const RECT* rect, HINSTANCE module, UINT resourceId);
 
 /* Composes off-screen: the picture baseId with the whole picture overlayId painted opaquely into it with its
    top-left corner at (overlayX, overlayY) of the base; then copies the base-sized result to (0, 0) of hdc in
    one BitBlt. unused1 and unused2 are not read. palette (or null) is selected into the memory DC while composing
-   and stays the caller's. Returns 1 when the base was found, 0 when not (nothing drawn). */
+   and stays the caller's. The overlay is looked up once the base's bitmap is selected into the memory DC and
+   released after that DC is deleted, just before the base; a missing or malformed overlay leaves the base
+   alone. Returns 1 when the base was found, 0 when not (nothing drawn), or when the memory DC or the bitmap
+   cannot be made. */
 int WINAPI QDIB_MergeDraw(HDC hdc, HINSTANCE module, UINT baseId, int unused1, int unused2, UINT overlayId,
                           int overlayX, int overlayY, HPALETTE palette);
 
-/* ---- Files chosen by the name's last four bytes: ".bmp" or ".gif" (only A to Z fold to lower case). ---- */
+/* ---- Files chosen by the name's last four bytes: ".bmp" or ".gif" (only A to Z fold to lower case). ----
+   Every export that takes a path reads regular files only: a FIFO, a pipe, a device (NUL, COM1) or a folder is
+   refused with 0 at once instead of being waited on. The name goes to the system as given (on Linux a backslash
+   is a character of the name). */
 
 /* ".bmp": QBMP_DrawFile; ".gif": QGIF_DrawFile at (x, y), which draws the whole first image (no cell).
    Returns that export's result, or 0 for any other name (no file opened). */
 int WINAPI QDIB_DrawFile(HDC hdc, LPCSTR path, int x, int y, int columns, int column, int rows, int row);
-/* ".bmp": QBMP_GetFileInfo; ".gif": QGIF_GetFileInfo. Returns that export's result, or 0 for any other name. */
+/* ".bmp": QBMP_GetFileInfo; ".gif": QGIF_GetFileInfo. Returns that export's result, or 0 for any other name.
+   The contents are not looked at: a BMP file named .gif measures 0 (and 0 x 0), as QGIF_GetFileInfo refuses it. */
 int WINAPI QDIB_GetFileInfo(LPCSTR path, int* widthOut, int* heightOut);
 
-/* ---- BMP files on disk (BITMAPINFOHEADER files of 1, 4, 8, 16, 24 and 32 bits, run-length and bit-field ones
-   included). ---- */
+/* ---- BMP files on disk, and in memory below: 1, 4, 8, 16, 24 and 32 bits, run-length and bit-field ones
+   included, with any header that today's tools write, read as GDI reads it: the 12-byte header of the oldest
+   files (16-bit sizes, 3-byte colour entries), the 40-byte BITMAPINFOHEADER and its 52-, 56-, 64-, 108- and
+   124-byte forms (colour table behind the header; for BI_BITFIELDS behind 40 bytes, behind the three masks).
+   Any other biSize is refused. The pixel rows start at bfOffBits when it points past the colour table and
+   leaves room for them before bfSize; otherwise right behind the table. ---- */
 
 /* Reads the file and draws one cell of it at (x, y). QBMP_DrawFile reads through _lopen/_lread,
-   QBMP_DrawFile32 through CreateFileA/ReadFile; both draw the same. Returns 1 when the file was read, 0 when it
-   is missing or malformed (nothing drawn). */
+   QBMP_DrawFile32 through CreateFileA/ReadFile; both draw the same. The memory a call takes is bounded by the
+   picture and by the file, whatever bfSize says: a file that ends early is read as far as it goes, its whole
+   rows are drawn and the others leave hdc untouched, at no cost. Returns 1 when the file was read, 0 when it is
+   missing or malformed (nothing drawn). */
 int WINAPI QBMP_DrawFile(HDC hdc, LPCSTR path, int x, int y, int columns, int column, int rows, int row);
 int WINAPI QBMP_DrawFile32(HDC hdc, LPCSTR path, int x, int y, int columns, int column, int rows, int row);
-/* Writes width and height as stored (top-down: negative height). Returns 1, or 0 with nothing written. */
+/* Writes width and height as stored (top-down: negative height). Returns 1, or 0 with nothing written (also for
+   a biSize of no header form). */
 int WINAPI QBMP_GetFileInfo(LPCSTR path, int* widthOut, int* heightOut);
 
 /* ---- BMP file images in memory: a whole BMP file (file header first) at image, at any alignment. No length
-   is passed: the image must hold the header, the colour table and every pixel row its header describes. The
-   pixel rows are taken right after the colour table, whatever bfOffBits says. ---- */
+   is passed: the image must hold the header, the colour table and every pixel row its header describes, where
+   the rules above place them. ---- */
 
 /* Draws one cell of the image at (x, y). Returns 1, or 0 when the image is not a BMP image it can draw. */
 int WINAPI QBMP_DrawMemFile(HDC hdc, const void* image, int x, int y, int columns, int column, int rows, int row);
-/* Writes width and height as stored. Returns 1, or 0 with nothing written. */
+/* Writes width and height as stored. Returns 1, or 0 with nothing written (also for a biSize of no header
+   form). */
 int WINAPI QBMP_GetMemFileInfo(const void* image, int* widthOut, int* heightOut);
 
 /* ---- GIF files (GIF87a, GIF89a): the first image, decoded by the library's own LZW decoder. ----
    Decoding is serialised inside the library, so calls from several threads are safe; they run one after another.
    The decoder keeps one module-wide colour table: a file without a global colour table is drawn with the table
-   of the file decoded before it, in the order the calls ran. */
+   of the file decoded before it, in the order the calls ran. Transparency is not drawn: extension blocks are
+   skipped, so a pixel of the transparent index takes its palette colour like any other. */
 
 /* Draws the first image of the file, whole and unscaled, with its top-left corner at (x, y) (its offset in the
-   logical screen is not applied). Returns 1, or 0 when the file is missing or malformed (nothing drawn). */
+   logical screen is not applied). Image data that stops short is drawn, the rest in colour 0; but an image that
+   claims more pixels than the rest of its file could ever encode (over 8192 a byte) is malformed. Returns 1, or
+   0 when the file is missing or malformed (nothing drawn). */
 int WINAPI QGIF_DrawFile(HDC hdc, LPCSTR path, int x, int y);
 /* Writes the logical screen's width and height (the first image may be larger). Writes 0 to both first, so a
    failed call leaves them 0. Returns 1, or 0. Touches no decoder state. */

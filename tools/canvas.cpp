@@ -46,3 +46,10 @@ void FillCanvasRect(Canvas* canvas, int left, int top, int right, int bottom, ui
               canvas->pixels + static_cast<size_t>(y) * canvas->width + right, colour);
   }
 }
+
+bool CanvasIsBlank(const Canvas& canvas, uint32_t background) {
+  GdiFlush();
+  const size_t count = static_cast<size_t>(canvas.width) * static_cast<size_t>(canvas.height);
+  return std::all_of(canvas.pixels, canvas.pixels + count,
+                     [&](uint32_t pixel) { return (pixel & 0xFFFFFF) == (background & 0xFFFFFF); });
+}

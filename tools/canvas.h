@@ -21,4 +21,6 @@ struct Canvas {
 bool OpenCanvas(Canvas* canvas, int width, int height, uint32_t background);
 void CloseCanvas(Canvas* canvas);
 // Fills a rectangle of the canvas, clipped to it, with one colour (no GDI call: for the demo's frames and text).
+// Whether every pixel of the canvas still has the background colour.
+bool CanvasIsBlank(const Canvas& canvas, uint32_t background);
 void FillCanvasRect(Canvas* canvas, int left, int top, int right, int bottom, uint32_t colour);

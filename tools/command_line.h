@@ -2,12 +2,13 @@
 // exit status; messages go to standard error as one line starting with "qorvel: ".
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 // Exit statuses.
 constexpr int kDone = 0;
-constexpr int kRefused = 1;       // the library (or LoadLibraryExA) refused a picture
+constexpr int kRefused = 1;       // the library (or LoadLibraryExA) refused a picture, or the command did
 constexpr int kBadArguments = 2;  // the command line is wrong
 constexpr int kSystemError = 3;   // a file could not be read or written
 
@@ -21,16 +22,27 @@ bool HelpText(const std::string& command, std::string* text);
 
 // Prints "qorvel: MESSAGE" to standard error and returns status.
 int Fail(int status, const std::string& message);
+// Prints "qorvel: warning: MESSAGE" to standard error: the command goes on, but the result is not what the
+// command line seems to ask for.
+void Warn(const std::string& message);
 
-// Why a by-extension export refused a file, in one line: its name, or its contents.
-std::string FileRefusal(const char* exportName, const std::string& path);
-
-// Walks a command's arguments: options with one value each, and positional arguments.
+// Walks a command's arguments: options with one value each (as "--option VALUE" or "--option=VALUE"), and
+// positional arguments; after "--" every argument is positional.
 struct ArgumentReader {
+  explicit ArgumentReader(const Arguments& all) : arguments(all) {}
+
   const Arguments& arguments;
   size_t next = 0;
+  bool optionsEnded = false;
+  std::optional<std::string> attached;  // the "=VALUE" of the option just taken
+
   bool Done() const { return next >= arguments.size(); }
-  const std::string& Take() { return arguments[next++]; }
+  // The next argument; of "--option=VALUE" the option, keeping VALUE for Value.
+  std::string Take();
+  // Whether the argument just taken is an option (not a file name, even one that starts with "-").
+  bool IsOption(const std::string& argument) const;
   // The value of the option just taken; false (with a message) when the command line ends before it.
   bool Value(const std::string& option, const char* form, std::string* value);
+  // For an option that takes no value; false (with a message) when one was attached to it.
+  bool NoValue(const std::string& option);
 };

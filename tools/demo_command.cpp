@@ -4,6 +4,10 @@
 #include <string>
 #include <vector>
 
+#if !defined(_WIN32)
+#include <unistd.h>
+#endif
+
 #include "canvas.h"
 #include "command_line.h"
 #include "font.h"
@@ -34,6 +38,28 @@ struct Demo {
     DrawLabel(&canvas, x, y, text, colour);
   }
 };
+
+// The samples of an installed qorvel, in share/qorvel32/samples of its prefix, else those of the build tree.
+std::string SamplesFolder() {
+  char program[4096] = {};
+#if defined(_WIN32)
+  const DWORD length = GetModuleFileNameA(nullptr, program, sizeof program);
+  const bool known = length > 0 && length < sizeof program;
+#else
+  const ssize_t length = readlink("/proc/self/exe", program, sizeof program - 1);
+  const bool known = length > 0 && static_cast<size_t>(length) < sizeof program - 1;
+#endif
+  if (known) {
+    std::string folder(program);
+    folder.erase(folder.find_last_of("/\\") + 1);
+    folder += QORVEL_INSTALLED_SAMPLES;
+    if (std::FILE* module = std::fopen((folder + "/samples.dll").c_str(), "rb")) {
+      std::fclose(module);
+      return folder;
+    }
+  }
+  return QORVEL_SAMPLES_DIR;
+}
 
 std::string Size(int width, int height) { return std::to_string(width) + " X " + std::to_string(height); }
 
@@ -141,7 +167,7 @@ void DrawGifAndDispatch(Demo* demo) {
 }  // namespace
 
 int DemoCommand(const Arguments& arguments) {
-  std::string output = std::string("demo") + kDefaultImageExtension, dir = QORVEL_SAMPLES_DIR;
+  std::string output = std::string("demo") + kDefaultImageExtension, dir = SamplesFolder();
   ArgumentReader reader{arguments};
   while (!reader.Done()) {
     const std::string argument = reader.Take();

@@ -5,7 +5,11 @@
 #include <cstring>
 
 #include "canvas.h"
+#include "bmp_layout.h"
+#include "canvas_size.h"
 #include "command_line.h"
+#include "file_report.h"
+#include "gif_layout.h"
 #include "image_file.h"
 #include "options.h"
 #include "picture_files.h"
@@ -46,7 +50,12 @@ int ParseDrawOptions(const Arguments& arguments, DrawOptions* options) {
   std::string value;
   while (!reader.Done()) {
     const std::string argument = reader.Take();
-    if (argument == "-o" || argument == "--output") {
+    if (!reader.IsOption(argument)) {
+      if (!options->source.empty()) {
+        return Fail(kBadArguments, "draw takes one FILE or MODULE; " + Quoted(argument) + " is one too many");
+      }
+      options->source = argument;
+    } else if (argument == "-o" || argument == "--output") {
       if (!reader.Value(argument, "OUT.png", &options->output)) return kBadArguments;
     } else if (argument == "--at") {
       int at[2];
@@ -76,8 +85,10 @@ int ParseDrawOptions(const Arguments& arguments, DrawOptions* options) {
       }
       options->hasResource = true;
     } else if (argument == "--memory") {
+      if (!reader.NoValue(argument)) return kBadArguments;
       options->memory = true;
     } else if (argument == "--transparent") {
+      if (!reader.NoValue(argument)) return kBadArguments;
       options->transparent = true;
     } else if (argument == "--pattern") {
       if (!reader.Value(argument, "LEFT,TOP,RIGHT,BOTTOM", &value)) return kBadArguments;
@@ -95,12 +106,8 @@ int ParseDrawOptions(const Arguments& arguments, DrawOptions* options) {
       if (!reader.Value(argument, "X,Y", &value)) return kBadArguments;
       if (!ParseIntList(value, 2, options->overlayAt)) return BadValue(argument, value, "X,Y (two integers)");
       options->hasOverlayAt = true;
-    } else if (argument.size() > 1 && argument[0] == '-') {
-      return Fail(kBadArguments, "draw: unknown option " + argument + " (see qorvel help draw)");
-    } else if (!options->source.empty()) {
-      return Fail(kBadArguments, "draw takes one FILE or MODULE; " + Quoted(argument) + " is one too many");
     } else {
-      options->source = argument;
+      return Fail(kBadArguments, "draw: unknown option " + argument + " (see qorvel help draw)");
     }
   }
   if (options->source.empty()) return Fail(kBadArguments, "draw needs a FILE or MODULE (see qorvel help draw)");
@@ -125,55 +132,101 @@ int ParseDrawOptions(const Arguments& arguments, DrawOptions* options) {
 // Top-down pictures report a negative height.
 long long Magnitude(int side) { return side < 0 ? -static_cast<long long>(side) : side; }
 
-// The canvas side for one cell of a picture side at a point, when --canvas is absent.
-int CanvasSide(int at, long long pictureSide, int cells) {
-  const long long cell = cells > 0 ? pictureSide / cells : pictureSide;
-  return static_cast<int>(std::clamp(std::max(at, 0) + cell, 1ll, static_cast<long long>(kCanvasLimit)));
-}
+// The side of one of cells equal cells of a picture side (the library's truncating division).
+long long CellSide(long long pictureSide, int cells) { return cells > 0 ? pictureSide / cells : pictureSide; }
 
 std::string CellText(const DrawOptions& o) {
   return "cell " + std::to_string(o.cell[0]) + "," + std::to_string(o.cell[1]) + "," + std::to_string(o.cell[2]) +
          "," + std::to_string(o.cell[3]) + " at " + std::to_string(o.x) + "," + std::to_string(o.y);
 }
 
-// Opens the canvas (sized to width x height unless --canvas says), runs draw, writes the file.
-template <typename DrawFunction>
-int DrawAndWrite(const DrawOptions& options, int width, int height, const std::string& what, DrawFunction draw) {
-  Canvas canvas;
-  if (options.canvasWidth != 0) {
-    width = options.canvasWidth;
-    height = options.canvasHeight;
+// Why the library refuses the cell grid itself, or "".
+std::string GridRefusal(const DrawOptions& o) {
+  if (o.cell[0] == 0 || o.cell[2] == 0) return ": a grid needs at least one column and one row";
+  return "";
+}
+
+struct CanvasSize {
+  int width = 0;
+  int height = 0;
+};
+
+// The canvas: --canvas, or the size the drawing needs (width x height); false, said, when the command will not
+// make it.
+bool ChooseCanvas(const DrawOptions& o, long long width, long long height, CanvasSize* canvas) {
+  const bool chosen = o.canvasWidth != 0;
+  if (chosen) {
+    width = o.canvasWidth;
+    height = o.canvasHeight;
   }
-  if (!OpenCanvas(&canvas, width, height, options.background)) {
-    return Fail(kSystemError, "cannot make a canvas of " + std::to_string(width) + " x " + std::to_string(height));
+  const std::string refusal = CanvasRefusal(width, height, chosen);
+  if (!refusal.empty()) {
+    Fail(kRefused, refusal);
+    return false;
+  }
+  canvas->width = static_cast<int>(width);
+  canvas->height = static_cast<int>(height);
+  return true;
+}
+
+// Opens the canvas, runs draw, and when it drew, prints the warnings that warn gives and writes the file.
+template <typename DrawFunction, typename WarnFunction>
+int DrawAndWrite(const DrawOptions& options, const CanvasSize& size, const std::string& refusal, DrawFunction draw,
+                 WarnFunction warn) {
+  Canvas canvas;
+  if (!OpenCanvas(&canvas, size.width, size.height, options.background)) {
+    return Fail(kSystemError,
+                "cannot make a canvas of " + std::to_string(size.width) + " x " + std::to_string(size.height));
   }
   const bool drawn = draw(canvas.dc) != 0;
   std::string reason;
+  if (drawn) warn(canvas);
   const bool written = drawn && WriteImage(options.output, canvas, &reason);
   CloseCanvas(&canvas);
-  if (!drawn) return Fail(kRefused, what);
+  if (!drawn) return Fail(kRefused, refusal);
   if (!written) return Fail(kSystemError, reason);
-  std::printf("wrote %s (%d x %d)\n", options.output.c_str(), width, height);
+  std::printf("wrote %s (%d x %d)\n", options.output.c_str(), size.width, size.height);
   return kDone;
+}
+
+void WarnIfEmpty(const std::string& reason) {
+  if (!reason.empty()) Warn(reason);
 }
 
 int DrawFile(const DrawOptions& o) {
   const char* path = o.source.c_str();
   int width = 0, height = 0;
   if (!QDIB_GetFileInfo(path, &width, &height)) return Fail(kRefused, FileRefusal("QDIB_GetFileInfo", o.source));
-  // A GIF's first image may be larger than its logical screen, which is what the library reports.
-  // A GIF is drawn whole, whatever the cell.
-  std::vector<unsigned char> bytes;
-  int imageWidth = 0, imageHeight = 0, columns = o.cell[0], rows = o.cell[2];
-  if (ReadWholeFile(o.source, kMemoryImageLimit, &bytes) && GifFirstImageSize(bytes, &imageWidth, &imageHeight)) {
-    width = std::max(width, imageWidth);
-    height = std::max(height, imageHeight);
-    columns = rows = 1;
+  const FileBytes file = ReadFileStart(o.source, kMemoryImageLimit);
+  int cell[4] = {o.cell[0], o.cell[1], o.cell[2], o.cell[3]};
+  long long pictureWidth = width, pictureHeight = Magnitude(height);
+  const bool gif = HasGifName(o.source);
+  if (gif) {
+    // The library draws the first image, whole, whatever the cell; its size is not the screen's, which
+    // QGIF_GetFileInfo reports.
+    const GifLayout layout = ReadGifLayout(file.bytes);
+    if (layout.hasImage) {
+      pictureWidth = layout.imageWidth;
+      pictureHeight = layout.imageHeight;
+    }
+    cell[0] = cell[2] = 1;
+    cell[1] = cell[3] = 0;
   }
-  return DrawAndWrite(o, CanvasSide(o.x, width, columns), CanvasSide(o.y, Magnitude(height), rows),
-                      "QDIB_DrawFile refused " + o.source + " (" + CellText(o) + ")", [&](HDC dc) {
-                        return QDIB_DrawFile(dc, path, o.x, o.y, o.cell[0], o.cell[1], o.cell[2], o.cell[3]);
-                      });
+  CanvasSize size;
+  if (!ChooseCanvas(o, NeededSide(o.x, CellSide(pictureWidth, cell[0])),
+                    NeededSide(o.y, CellSide(pictureHeight, cell[2])), &size)) {
+    return kRefused;
+  }
+  return DrawAndWrite(
+      o, size, FileRefusal("QDIB_DrawFile", o.source) + (gif ? "" : GridRefusal(o)),
+      [&](HDC dc) { return QDIB_DrawFile(dc, path, o.x, o.y, o.cell[0], o.cell[1], o.cell[2], o.cell[3]); },
+      [&](const Canvas& canvas) {
+        if (gif && o.hasCell) Warn("--cell does not apply to a GIF file: its first image is drawn whole");
+        for (const std::string& warning : DrawnFileWarnings(o.source, file, CanvasIsBlank(canvas, o.background))) {
+          Warn(warning);
+        }
+        WarnIfEmpty(EmptyCellReason(pictureWidth, pictureHeight, cell, o.x, o.y, size.width, size.height));
+      });
 }
 
 int DrawMemory(const DrawOptions& o) {
@@ -185,17 +238,96 @@ int DrawMemory(const DrawOptions& o) {
   if (image.size() < 54) return Fail(kRefused, o.source + " is too short for a BMP image: not passed to the library");
   int width = 0, height = 0;
   if (!QBMP_GetMemFileInfo(image.data(), &width, &height)) {
-    return Fail(kRefused, "QBMP_GetMemFileInfo refused " + o.source + " (no BMP image it can read)");
+    return Fail(kRefused, MemoryImageRefusal("QBMP_GetMemFileInfo", o.source, image));
   }
   if (BmpMemoryImageExtent(image) > image.size()) {
     return Fail(kRefused, o.source + " holds " + std::to_string(image.size()) + " bytes, less than its header " +
                               "describes: not passed to QBMP_DrawMemFile");
   }
-  return DrawAndWrite(o, CanvasSide(o.x, width, o.cell[0]), CanvasSide(o.y, Magnitude(height), o.cell[2]),
-                      "QBMP_DrawMemFile refused " + o.source + " (" + CellText(o) + ")", [&](HDC dc) {
-                        return QBMP_DrawMemFile(dc, image.data(), o.x, o.y, o.cell[0], o.cell[1], o.cell[2],
-                                                o.cell[3]);
-                      });
+  CanvasSize size;
+  if (!ChooseCanvas(o, NeededSide(o.x, CellSide(width, o.cell[0])), NeededSide(o.y, CellSide(Magnitude(height), o.cell[2])),
+                    &size)) {
+    return kRefused;
+  }
+  return DrawAndWrite(
+      o, size, MemoryImageRefusal("QBMP_DrawMemFile", o.source, image) + GridRefusal(o),
+      [&](HDC dc) {
+        return QBMP_DrawMemFile(dc, image.data(), o.x, o.y, o.cell[0], o.cell[1], o.cell[2], o.cell[3]);
+      },
+      [&](const Canvas& canvas) {
+        const BmpLayout layout = ReadBmpLayout(image);
+        if (!layout.fault.empty() && CanvasIsBlank(canvas, o.background)) {
+          Warn(o.source + ": " + layout.fault + "; the library took the image, but nothing of it was drawn");
+        }
+        WarnIfEmpty(EmptyCellReason(width, Magnitude(height), o.cell, o.x, o.y, size.width, size.height));
+      });
+}
+
+// A bitmap resource's size, or false when the module has none of that number.
+bool ResourceSize(HMODULE module, UINT id, int* width, int* height) {
+  HPALETTE palette = nullptr;
+  const bool found = QDIB_GetInfo(module, id, width, height, &palette) != 0;
+  if (palette != nullptr) DeleteObject(palette);
+  return found;
+}
+
+int DrawPattern(const DrawOptions& o, HMODULE module, UINT id, const std::string& named) {
+  const RECT rect = {o.pattern[0], o.pattern[1], o.pattern[2], o.pattern[3]};
+  CanvasSize size;
+  if (!ChooseCanvas(o, std::max(o.pattern[2], 1), std::max(o.pattern[3], 1), &size)) return kRefused;
+  return DrawAndWrite(
+      o, size, "QDIB_DrawPattern refused" + named, [&](HDC dc) { return QDIB_DrawPattern(dc, &rect, module, id); },
+      [&](const Canvas&) {
+        const std::string text = "the pattern's rectangle " + std::to_string(rect.left) + "," +
+                                 std::to_string(rect.top) + "," + std::to_string(rect.right) + "," +
+                                 std::to_string(rect.bottom);
+        if (rect.right <= rect.left || rect.bottom <= rect.top) {
+          Warn(text + " is empty (LEFT,TOP,RIGHT,BOTTOM): nothing is drawn");
+        } else if (rect.left >= size.width || rect.top >= size.height || rect.right <= 0 || rect.bottom <= 0) {
+          Warn(text + " lies outside the " + std::to_string(size.width) + " x " + std::to_string(size.height) +
+               " canvas: nothing lands on it");
+        }
+      });
+}
+
+int DrawMerge(const DrawOptions& o, HMODULE module, UINT id, int width, int height, const std::string& named) {
+  CanvasSize size;
+  if (!ChooseCanvas(o, NeededSide(0, width), NeededSide(0, Magnitude(height)), &size)) return kRefused;
+  const UINT overlay = static_cast<UINT>(o.overlay);
+  return DrawAndWrite(
+      o, size, "QDIB_MergeDraw refused" + named + " with overlay " + std::to_string(o.overlay),
+      [&](HDC dc) {
+        return QDIB_MergeDraw(dc, module, id, 0, 0, overlay, o.overlayAt[0], o.overlayAt[1], nullptr);
+      },
+      [&](const Canvas&) {
+        int overlayWidth = 0, overlayHeight = 0;
+        const std::string text = "overlay resource " + std::to_string(o.overlay) + " of " + o.source;
+        if (!ResourceSize(module, overlay, &overlayWidth, &overlayHeight)) {
+          Warn(text + " is missing: the base is drawn alone");
+        } else if (o.overlayAt[0] >= width || o.overlayAt[1] >= Magnitude(height) ||
+                   static_cast<long long>(o.overlayAt[0]) + overlayWidth <= 0 ||
+                   static_cast<long long>(o.overlayAt[1]) + Magnitude(overlayHeight) <= 0) {
+          Warn(text + " at " + std::to_string(o.overlayAt[0]) + "," + std::to_string(o.overlayAt[1]) +
+               " lies outside the base: the base is drawn alone");
+        }
+      });
+}
+
+int DrawCellOfResource(const DrawOptions& o, HMODULE module, UINT id, int width, int height,
+                       const std::string& named) {
+  CanvasSize size;
+  if (!ChooseCanvas(o, NeededSide(o.x, CellSide(width, o.cell[0])),
+                    NeededSide(o.y, CellSide(Magnitude(height), o.cell[2])), &size)) {
+    return kRefused;
+  }
+  const char* exportName = o.transparent ? "QDIB_DrawTransparent" : "QDIB_Draw";
+  return DrawAndWrite(
+      o, size, std::string(exportName) + " refused" + named + " (" + CellText(o) + ")" + GridRefusal(o),
+      [&](HDC dc) {
+        return (o.transparent ? QDIB_DrawTransparent : QDIB_Draw)(dc, module, id, o.x, o.y, o.cell[0], o.cell[1],
+                                                                  o.cell[2], o.cell[3]);
+      },
+      [&](const Canvas&) { WarnIfEmpty(EmptyCellReason(width, Magnitude(height), o.cell, o.x, o.y, size.width, size.height)); });
 }
 
 int DrawResource(const DrawOptions& o) {
@@ -204,31 +336,16 @@ int DrawResource(const DrawOptions& o) {
   const UINT id = static_cast<UINT>(o.resource);
   const std::string named = " resource " + std::to_string(o.resource) + " of " + o.source;
   int width = 0, height = 0;
-  HPALETTE palette = nullptr;
   int status = kDone;
-  if (!QDIB_GetInfo(module, id, &width, &height, &palette)) {
+  if (!ResourceSize(module, id, &width, &height)) {
     status = Fail(kRefused, "QDIB_GetInfo refused" + named + " (no such bitmap)");
   } else if (o.hasPattern) {
-    const RECT rect = {o.pattern[0], o.pattern[1], o.pattern[2], o.pattern[3]};
-    status = DrawAndWrite(o, std::clamp(o.pattern[2], 1, kCanvasLimit), std::clamp(o.pattern[3], 1, kCanvasLimit),
-                          "QDIB_DrawPattern refused" + named,
-                          [&](HDC dc) { return QDIB_DrawPattern(dc, &rect, module, id); });
+    status = DrawPattern(o, module, id, named);
   } else if (o.hasMerge) {
-    const std::string overlay = " with overlay " + std::to_string(o.overlay);
-    status = DrawAndWrite(o, CanvasSide(0, width, 1), CanvasSide(0, Magnitude(height), 1),
-                          "QDIB_MergeDraw refused" + named + overlay, [&](HDC dc) {
-                            return QDIB_MergeDraw(dc, module, id, 0, 0, static_cast<UINT>(o.overlay), o.overlayAt[0],
-                                                  o.overlayAt[1], nullptr);
-                          });
+    status = DrawMerge(o, module, id, width, height, named);
   } else {
-    const char* exportName = o.transparent ? "QDIB_DrawTransparent" : "QDIB_Draw";
-    status = DrawAndWrite(o, CanvasSide(o.x, width, o.cell[0]), CanvasSide(o.y, Magnitude(height), o.cell[2]),
-                          std::string(exportName) + " refused" + named + " (" + CellText(o) + ")", [&](HDC dc) {
-                            return (o.transparent ? QDIB_DrawTransparent : QDIB_Draw)(
-                                dc, module, id, o.x, o.y, o.cell[0], o.cell[1], o.cell[2], o.cell[3]);
-                          });
+    status = DrawCellOfResource(o, module, id, width, height, named);
   }
-  if (palette != nullptr) DeleteObject(palette);
   FreeLibrary(module);
   return status;
 }

@@ -6,9 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#ifdef QORVEL_HAVE_PNG
-#include <png.h>
-#endif
+#include "output_file.h"
+#include "png_writer.h"
 
 namespace {
 
@@ -56,47 +55,11 @@ bool WriteBmp(FILE* file, const Canvas& canvas) {
   return true;
 }
 
-#ifdef QORVEL_HAVE_PNG
-bool WritePng(FILE* file, const Canvas& canvas) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-  bool written = false;
-  std::vector<png_byte> row(static_cast<size_t>(canvas.width) * 3);
-  if (info != nullptr && setjmp(png_jmpbuf(png)) == 0) {
-    png_init_io(png, file);
-    png_set_compression_level(png, 9);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(canvas.width), static_cast<png_uint_32>(canvas.height), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < canvas.height; ++y) {
-      const uint32_t* pixels = canvas.pixels + static_cast<size_t>(y) * canvas.width;
-      for (int x = 0; x < canvas.width; ++x) {
-        row[static_cast<size_t>(x) * 3] = static_cast<png_byte>(pixels[x] >> 16);
-        row[static_cast<size_t>(x) * 3 + 1] = static_cast<png_byte>(pixels[x] >> 8);
-        row[static_cast<size_t>(x) * 3 + 2] = static_cast<png_byte>(pixels[x]);
-      }
-      png_write_row(png, row.data());
-    }
-    png_write_end(png, info);
-    written = true;
-  }
-  png_destroy_write_struct(&png, &info);
-  return written;
-}
-#endif
 
 }  // namespace
 
 bool CanWriteImage(const std::string& path, std::string* reason) {
-  if (HasExtension(path, ".bmp")) return true;
-  if (HasExtension(path, ".png")) {
-#ifdef QORVEL_HAVE_PNG
-    return true;
-#else
-    *reason = "this qorvel was built without libpng and writes .bmp files only: " + path;
-    return false;
-#endif
-  }
+  if (HasExtension(path, ".bmp") || HasExtension(path, ".png")) return true;
   *reason = "cannot tell the format of " + path + ": name a .png or .bmp file";
   return false;
 }
@@ -104,21 +67,10 @@ bool CanWriteImage(const std::string& path, std::string* reason) {
 bool WriteImage(const std::string& path, const Canvas& canvas, std::string* reason) {
   if (!CanWriteImage(path, reason)) return false;
   GdiFlush();
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) {
-    *reason = "cannot write " + path + ": " + std::strerror(errno);
-    return false;
-  }
-#ifdef QORVEL_HAVE_PNG
-  bool written = HasExtension(path, ".png") ? WritePng(file, canvas) : WriteBmp(file, canvas);
-#else
-  bool written = WriteBmp(file, canvas);
-#endif
-  const int error = std::ferror(file) ? errno : 0;
-  written = std::fclose(file) == 0 && written;
-  if (!written) {
-    *reason = "cannot write " + path + (error ? std::string(": ") + std::strerror(error) : std::string());
-    std::remove(path.c_str());
-  }
-  return written;
+  OutputFile out;
+  if (!OpenOutput(path, &out, reason)) return false;
+  errno = 0;
+  const bool written = HasExtension(path, ".png") ? WritePng(out.stream, canvas) : WriteBmp(out.stream, canvas);
+  const int error = written ? 0 : errno;
+  return CloseOutput(&out, written, error, reason);
 }

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "command_line.h"
+#include "file_report.h"
 #include "options.h"
 #include "picture_files.h"
 #include "qorvel32.h"
@@ -36,17 +37,16 @@ int InfoCommand(const Arguments& arguments) {
   int resource = -1;
   while (!reader.Done()) {
     const std::string argument = reader.Take();
-    if (argument == "--resource") {
+    if (!reader.IsOption(argument)) {
+      if (!path.empty()) return Fail(kBadArguments, "info takes one FILE or MODULE; \"" + argument + "\" is one too many");
+      path = argument;
+    } else if (argument == "--resource") {
       if (!reader.Value(argument, "ID", &value)) return kBadArguments;
       if (!ParseInt(value, &resource) || resource < 0) {
         return Fail(kBadArguments, "--resource: \"" + value + "\" is not a resource number (0 or more)");
       }
-    } else if (argument.size() > 1 && argument[0] == '-') {
-      return Fail(kBadArguments, "info: unknown option " + argument + " (see qorvel help info)");
-    } else if (!path.empty()) {
-      return Fail(kBadArguments, "info takes one FILE or MODULE; \"" + argument + "\" is one too many");
     } else {
-      path = argument;
+      return Fail(kBadArguments, "info: unknown option " + argument + " (see qorvel help info)");
     }
   }
   if (path.empty()) return Fail(kBadArguments, "info needs a FILE or MODULE (see qorvel help info)");

@@ -1,6 +1,5 @@
-// What qorvel reads of pictures itself, beside the library: whole files, the first image of a GIF (whose size
-// can exceed the logical screen that the library reports), the extent a BMP memory image must have, and the
-// header of a bitmap resource. Every read is bounded by what the file or resource holds.
+// What qorvel reads of pictures itself, beside the library: whole files, the extent a BMP memory image must
+// have, and the header of a bitmap resource. Every read is bounded by what the file or resource holds.
 #pragma once
 
 #include <string>
@@ -12,10 +11,8 @@
 bool CheckReadable(const std::string& path, std::string* reason);
 // Reads a whole file of at most maxBytes; false with errno set (EFBIG when larger) when it cannot.
 bool ReadWholeFile(const std::string& path, size_t maxBytes, std::vector<unsigned char>* bytes);
-// The size of the first image of a GIF file; false when the file holds none that can be found.
-bool GifFirstImageSize(const std::vector<unsigned char>& file, int* width, int* height);
 // The bytes a BMP file image must hold for QBMP_DrawMemFile to read all it describes (header, colour table,
-// pixel rows); 0 when the header itself is cut short.
+// pixel rows, where the header places them); more than the image holds when the header itself is cut short.
 unsigned long long BmpMemoryImageExtent(const std::vector<unsigned char>& image);
 
 struct ResourceHeader {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "bitmap_limits.h"
 #include "diagnostics.h"
 #include "handles.h"
 
@@ -11,11 +12,13 @@ namespace qp {
 
 namespace {
 
-// The largest pixel block a bitmap may have; larger requests fail as an allocation failure would.
+// The largest pixel block this layer gives a bitmap, below what GDI itself would make; larger requests fail as an
+// allocation failure would.
 constexpr int64_t kMaxBitmapBytes = int64_t{1} << 30;
 
 std::shared_ptr<Bitmap> NewBitmap(const BitmapShape& shape) {
   if (shape.width <= 0 || shape.height <= 0) return nullptr;
+  if (!BitmapWithinGdiLimits(shape.width, shape.height, shape.bitCount, shape.isDib)) return nullptr;
   const int64_t stride = DibStride(shape.width, shape.bitCount);
   if (stride == 0 || stride * shape.height > kMaxBitmapBytes) return nullptr;
   std::shared_ptr<Bitmap> bitmap = NewObject<Bitmap>();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "bitmap.h"
+#include "mapping.h"
 #include "qorvel_win32.h"
 
 namespace qp {
@@ -15,6 +16,7 @@ struct Dc {
   RECT clip{};                // the clipping region, when there is one
   COLORREF textColor = RGB(0, 0, 0);
   COLORREF backgroundColor = RGB(255, 255, 255);
+  DcMapping mapping;          // logical to device coordinates
 };
 
 Dc* DcFromHandle(HDC handle);

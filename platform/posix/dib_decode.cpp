@@ -14,15 +14,31 @@ namespace {
 
 // Pictures larger than this are refused rather than read.
 constexpr int64_t kMaxDibBytes = int64_t{1} << 31;
+constexpr DWORD kCoreHeaderBytes = 12;  // BITMAPCOREHEADER
 
 }  // namespace
 
 bool DibParseHeader(const BITMAPINFO* info, UINT usage, DibHeader* out) {
   if (!info) return false;
   // Callers hand in headers at any alignment (a BMP file image keeps its header 14 bytes in).
-  BITMAPINFOHEADER h;
-  std::memcpy(&h, info, sizeof h);
-  if (h.biSize < sizeof(BITMAPINFOHEADER)) return false;
+  DWORD size = 0;
+  std::memcpy(&size, info, sizeof size);
+  BITMAPINFOHEADER h{};
+  if (size == kCoreHeaderBytes) {
+    // bcWidth, bcHeight, bcPlanes, bcBitCount: no compression, no biClrUsed, always the full table.
+    WORD fields[4];
+    std::memcpy(fields, reinterpret_cast<const uint8_t*>(info) + 4, sizeof fields);
+    h.biSize = size;
+    h.biWidth = fields[0];
+    h.biHeight = fields[1];
+    h.biPlanes = fields[2];
+    h.biBitCount = fields[3];
+    h.biCompression = BI_RGB;
+  } else if (size >= sizeof(BITMAPINFOHEADER)) {
+    std::memcpy(&h, info, sizeof h);
+  } else {
+    return false;
+  }
   if (usage != DIB_RGB_COLORS && usage != DIB_PAL_COLORS) return false;
   if (h.biWidth <= 0 || h.biHeight == 0 || h.biHeight == INT32_MIN) return false;
   DibHeader header;
@@ -33,6 +49,7 @@ bool DibParseHeader(const BITMAPINFO* info, UINT usage, DibHeader* out) {
   header.compression = h.biCompression;
   header.sizeImage = h.biSizeImage;
   header.headerSize = h.biSize;
+  header.entryBytes = h.biSize == kCoreHeaderBytes ? 3 : 4;
   header.signedHeight = h.biHeight;
   header.xPelsPerMeter = h.biXPelsPerMeter;
   header.yPelsPerMeter = h.biYPelsPerMeter;
@@ -78,7 +95,7 @@ void DibReadColorTable(const BITMAPINFO* info, UINT usage, const DibHeader& head
         colors[i] = RGBQUAD{entry.peBlue, entry.peGreen, entry.peRed, 0};
       }
     } else {
-      std::memcpy(&colors[i], table + 4 * i, 4);
+      std::memcpy(&colors[i], table + header.entryBytes * i, static_cast<size_t>(header.entryBytes));
       colors[i].rgbReserved = 0;
     }
   }

@@ -21,13 +21,16 @@ struct DibHeader {
   uint32_t masks[3] = {}; // bit fields; zero for the defaults
   int64_t stride = 0;
   DWORD headerSize = 0;   // biSize: the colour table follows that many bytes in
+  int entryBytes = 4;     // of a colour-table entry: an RGBQUAD, or the RGBTRIPLE of a 12-byte header
   LONG signedHeight = 0;  // biHeight as stored
   LONG xPelsPerMeter = 0;
   LONG yPelsPerMeter = 0;
 };
 
 // Checks a header as GDI does; false for anything GDI refuses (no header, width <= 0, height 0, an unknown
-// depth or compression, run-length data without a size or stored top-down, an unknown colour use).
+// depth or compression, run-length data without a size or stored top-down, an unknown colour use). Takes a
+// BITMAPINFOHEADER of 40 bytes or more (of any length, as GDI does) and the 12-byte BITMAPCOREHEADER, whose
+// width and height are unsigned 16-bit fields and whose colour table holds 3-byte entries.
 bool DibParseHeader(const BITMAPINFO* info, UINT usage, DibHeader* out);
 
 // Reads a parsed DIB's colour table into colors (header.colorCount entries): RGBQUADs, or for DIB_PAL_COLORS

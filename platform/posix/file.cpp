@@ -1,13 +1,12 @@
-// Files through handles over POSIX descriptors: CreateFileA, ReadFile, CloseHandle and the 16-bit-compatible
-// _lopen, _lread, _hread and _lclose, which share them as Windows does (an HFILE is a file handle as a number).
+// Files through handles over POSIX descriptors: CreateFileA, ReadFile, GetFileSize, CloseHandle and the
+// 16-bit-compatible _lopen, _lread, _hread, _llseek and _lclose, which share them as Windows does (an HFILE is a
+// file handle as a number).
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <memory>
-#include <new>
-#include <string>
 
 #include "diagnostics.h"
 #include "handles.h"
@@ -31,31 +30,20 @@ struct OpenFile {
   }
 };
 
-// Programs written for Windows spell paths with backslashes; here they separate folders too.
-std::string PosixPath(const char* path) {
-  std::string result(path);
-  for (char& c : result) {
-    if (c == '\\') c = '/';
-  }
-  return result;
-}
-
 // Opens a path as a file handle; null on failure. Directories are refused, as CreateFileA refuses them without
-// FILE_FLAG_BACKUP_SEMANTICS.
+// FILE_FLAG_BACKUP_SEMANTICS. A name is taken as Linux spells it: a backslash is a character of the name, as it
+// is to every other road that opens files here. The open never waits: a FIFO without a writer or a device would
+// block it forever, where Windows opens pipes and devices at once; reads then wait as they do there.
 HANDLE OpenHandle(const char* path, int flags, bool canRead) {
-  std::string posixPath;
-  try {
-    posixPath = PosixPath(path);
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
   std::shared_ptr<OpenFile> file = qp::NewObject<OpenFile>();
   if (!file) return nullptr;
-  file->fd = open(posixPath.c_str(), flags | O_CLOEXEC, 0666);
+  file->fd = open(path, flags | O_CLOEXEC | O_NONBLOCK, 0666);
   file->canRead = canRead;
   struct stat info {};
-  if (file->fd < 0 || fstat(file->fd, &info) != 0 || S_ISDIR(info.st_mode) || !qp::DiagAcquire(QDIAG_FILE))
-    return nullptr;
+  if (file->fd < 0 || fstat(file->fd, &info) != 0 || S_ISDIR(info.st_mode)) return nullptr;
+  const int status = fcntl(file->fd, F_GETFL);
+  if (status == -1 || fcntl(file->fd, F_SETFL, status & ~O_NONBLOCK) == -1) return nullptr;
+  if (!qp::DiagAcquire(QDIAG_FILE)) return nullptr;
   HANDLE handle = qp::HandleNew(qp::HandleKind::File, file);
   if (handle == nullptr) qp::DiagRelease(QDIAG_FILE);
   return handle;
@@ -130,6 +118,21 @@ BOOL WINAPI ReadFile(HANDLE handle, LPVOID buffer, DWORD count, LPDWORD countRea
   return FALSE;
 }
 
+// What a handle reads from, in Windows' terms: regular files are disks, terminals and other character devices
+// are characters, FIFOs and sockets are pipes. A block device is none of them here, so that the roads that ask
+// this refuse the same names as those that ask the C library for a regular file.
+DWORD WINAPI GetFileType(HANDLE handle) try {
+  std::shared_ptr<OpenFile> file = FileOf(handle);
+  struct stat info {};
+  if (file == nullptr || fstat(file->fd, &info) != 0) return FILE_TYPE_UNKNOWN;
+  if (S_ISREG(info.st_mode)) return FILE_TYPE_DISK;
+  if (S_ISCHR(info.st_mode)) return FILE_TYPE_CHAR;
+  if (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode)) return FILE_TYPE_PIPE;
+  return FILE_TYPE_UNKNOWN;
+} catch (...) {
+  return FILE_TYPE_UNKNOWN;
+}
+
 BOOL WINAPI CloseHandle(HANDLE handle) try {
   if (qp::HandleRelease(handle, qp::HandleKind::File) == nullptr) return FALSE;
   qp::DiagRelease(QDIAG_FILE);
@@ -173,5 +176,36 @@ LONG WINAPI _hread(HFILE file, LPVOID buffer, LONG count) try {
 }
 
 HFILE WINAPI _lclose(HFILE file) { return CloseHandle(HandleOfHfile(file)) ? 0 : HFILE_ERROR; }
+
+// The low 32 bits, the high ones through sizeHigh; without sizeHigh a size of 4 GiB or more still gives its low
+// bits, as on Windows.
+DWORD WINAPI GetFileSize(HANDLE handle, LPDWORD sizeHigh) try {
+  std::shared_ptr<OpenFile> file = FileOf(handle);
+  struct stat info {};
+  if (file == nullptr || fstat(file->fd, &info) != 0) return INVALID_FILE_SIZE;
+  const uint64_t size = static_cast<uint64_t>(info.st_size);
+  if (sizeHigh != nullptr) *sizeHigh = static_cast<DWORD>(size >> 32);
+  return static_cast<DWORD>(size);
+} catch (...) {
+  return INVALID_FILE_SIZE;
+}
+
+// The new position, or HFILE_ERROR for an unknown origin or a position before the start (or beyond 2 GiB).
+LONG WINAPI _llseek(HFILE hfile, LONG offset, int origin) try {
+  std::shared_ptr<OpenFile> file = FileOf(HandleOfHfile(hfile));
+  int whence = 0;
+  switch (origin) {
+    case FILE_BEGIN: whence = SEEK_SET; break;
+    case FILE_CURRENT: whence = SEEK_CUR; break;
+    case FILE_END: whence = SEEK_END; break;
+    default: return HFILE_ERROR;
+  }
+  if (file == nullptr) return HFILE_ERROR;
+  const off_t position = lseek(file->fd, offset, whence);
+  if (position < 0 || position > 0x7FFFFFFF) return HFILE_ERROR;
+  return static_cast<LONG>(position);
+} catch (...) {
+  return HFILE_ERROR;
+}
 
 }  // extern "C"

@@ -12,6 +12,7 @@
 #include "dib_decode.h"
 #include "gdi_objects.h"
 #include "handles.h"
+#include "mapping.h"
 #include "palette.h"
 #include "region.h"
 #include "rle_blit.h"
@@ -274,6 +275,8 @@ int WINAPI GetDeviceCaps(HDC hdc, int index) try {
   const bool paletted = bits <= 8;
   switch (index) {
     case TECHNOLOGY: return DT_RASDISPLAY;
+    case HORZSIZE: return ScreenMillimetres(DiagScreenWidth());
+    case VERTSIZE: return ScreenMillimetres(DiagScreenHeight());
     case HORZRES: return DiagScreenWidth();
     case VERTRES: return DiagScreenHeight();
     case BITSPIXEL: return bits;
@@ -342,9 +345,19 @@ HBITMAP WINAPI CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD ini
   Lock lock(GdiMutex());
   DiagTrace("CreateDIBitmap", {Arg(hdc), Arg(header), static_cast<int64_t>(init), Arg(bits), Arg(info), usage});
   if (!header) return nullptr;
-  BITMAPINFOHEADER fields;  // the caller's header may lie at any alignment
-  std::memcpy(&fields, header, sizeof fields);
-  if (fields.biSize < sizeof(BITMAPINFOHEADER)) return nullptr;
+  BITMAPINFOHEADER fields{};  // the caller's header may lie at any alignment
+  std::memcpy(&fields.biSize, header, sizeof fields.biSize);
+  if (fields.biSize == 12) {
+    // A BITMAPCOREHEADER: unsigned 16-bit width and height.
+    WORD size[2];
+    std::memcpy(size, reinterpret_cast<const uint8_t*>(header) + 4, sizeof size);
+    fields.biWidth = size[0];
+    fields.biHeight = size[1];
+  } else if (fields.biSize >= sizeof(BITMAPINFOHEADER)) {
+    std::memcpy(&fields, header, sizeof fields);
+  } else {
+    return nullptr;
+  }
   Dc* dc = hdc ? DcFromHandle(hdc) : nullptr;
   if (hdc && !dc) return nullptr;
   const LONG width = fields.biWidth;
@@ -376,6 +389,7 @@ int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destH
                               Arg(bits), Arg(info), static_cast<int64_t>(usage), static_cast<int64_t>(rop)});
   Dc* dc = DcFromHandle(hdc);
   if (!dc || !bits || !info) return 0;
+  if (MapsCoordinates(*dc)) MapPlacement(*dc, &xDest, &yDest, &destWidth, &destHeight);
   DibHeader header;
   if (!DibParseHeader(info, usage, &header)) return 0;
 
@@ -493,6 +507,11 @@ BOOL WINAPI BitBlt(HDC hdc, int x, int y, int width, int height, HDC sourceDc, i
 COLORREF WINAPI GetPixel(HDC hdc, int x, int y) try {
   Lock lock(GdiMutex());
   Dc* dc = DcFromHandle(hdc);
+  if (dc && MapsCoordinates(*dc)) {
+    const POINT device = LogicalToDevice(*dc, x, y);
+    x = device.x;
+    y = device.y;
+  }
   const Surface* surface = dc ? DcSurface(*dc) : nullptr;
   if (!surface || x < 0 || y < 0 || x >= surface->width || y >= surface->height) return CLR_INVALID;
   uint32_t pixel;
@@ -506,6 +525,11 @@ COLORREF WINAPI SetPixel(HDC hdc, int x, int y, COLORREF color) try {
   Lock lock(GdiMutex());
   Dc* dc = DcFromHandle(hdc);
   if (!dc) return CLR_INVALID;
+  if (MapsCoordinates(*dc)) {
+    const POINT device = LogicalToDevice(*dc, x, y);
+    x = device.x;
+    y = device.y;
+  }
   const Surface* surface = DcSurface(*dc);
   if (!surface) return color & 0xFFFFFF;
   const uint32_t pixel = surface->ops->fromRgb(*surface, ColorRefToRgb(color));
@@ -553,6 +577,13 @@ int WINAPI IntersectClipRect(HDC hdc, int left, int top, int right, int bottom) 
   Lock lock(GdiMutex());
   Dc* dc = DcFromHandle(hdc);
   if (!dc) return ERROR;
+  if (MapsCoordinates(*dc)) {
+    const RECT device = MapClipRect(*dc, left, top, right, bottom);
+    left = device.left;
+    top = device.top;
+    right = device.right;
+    bottom = device.bottom;
+  }
   const RECT rect = NormalizedRect(left, top, right, bottom);
   if (!dc->hasClip) {
     // The DC's first clipping region: GDI answers SIMPLEREGION for any rectangle, an empty one included.
@@ -575,6 +606,11 @@ BOOL WINAPI RectVisible(HDC hdc, const RECT* rect) try {
   }
   Dc* dc = DcFromHandle(hdc);
   if (!dc || !rect) return FALSE;
+  RECT device;
+  if (MapsCoordinates(*dc)) {
+    device = MapRectCorners(*dc, *rect);
+    rect = &device;
+  }
   RECT inside;
   return IntersectRects(&inside, NormalizedRect(rect->left, rect->top, rect->right, rect->bottom),
                         DcVisibleRect(*dc))
@@ -588,8 +624,10 @@ int WINAPI GetClipBox(HDC hdc, LPRECT rect) try {
   Lock lock(GdiMutex());
   Dc* dc = DcFromHandle(hdc);
   if (!dc || !rect) return ERROR;
-  *rect = DcClipBox(*dc);
-  return RegionType(*rect);
+  const RECT device = DcClipBox(*dc);
+  // The region's kind is that of the device box: a mapped box may come back with its corners in any order.
+  *rect = MapsCoordinates(*dc) ? ClipBoxToLogical(*dc, device) : device;
+  return RegionType(device);
 } catch (...) {
   return ERROR;
 }

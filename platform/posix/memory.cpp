@@ -2,6 +2,7 @@
 // GlobalFree, LocalAlloc, LocalFree, GetProcessHeap, HeapAlloc and HeapFree.
 #include <sys/mman.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -154,7 +155,18 @@ bool Enter(const std::shared_ptr<Block>& block) {
   return true;
 }
 
+// The largest size asked of each heap since the last reset, refused requests included.
+std::atomic<uint64_t> largestRequest[QDIAG_KIND_COUNT];
+
+void NoteRequest(QdiagKind kind, SIZE_T bytes) {
+  std::atomic<uint64_t>& largest = largestRequest[kind];
+  uint64_t seen = largest.load();
+  while (bytes > seen && !largest.compare_exchange_weak(seen, bytes)) {
+  }
+}
+
 void* Allocate(QdiagKind kind, bool moveable, bool zero, SIZE_T bytes) {
+  NoteRequest(kind, bytes);
   if (bytes > kMaxBlockBytes) return nullptr;
   std::shared_ptr<Block> block = qp::NewObject<Block>();
   if (block == nullptr) return nullptr;
@@ -208,6 +220,14 @@ bool FreeGlobalOrLocal(HGLOBAL memory) {
 }
 
 }  // namespace
+
+uint64_t QdiagLargestRequest(QdiagKind kind) {
+  return kind >= 0 && kind < QDIAG_KIND_COUNT ? largestRequest[kind].load() : 0;
+}
+
+void QdiagResetLargestRequests(void) {
+  for (std::atomic<uint64_t>& largest : largestRequest) largest.store(0);
+}
 
 // Each entry point ends in a catch-all that answers with its failure result: whatever its work throws (memory
 // running out inside a container) never reaches a caller, which may be written in C.

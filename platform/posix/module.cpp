@@ -50,7 +50,8 @@ std::mutex& ResourceMutex() {
 
 // Reads a whole regular file; null when it cannot be opened or read, or is too large.
 FileBytes ReadWholeFile(const char* path) {
-  int fd = open(path, O_RDONLY | O_CLOEXEC);
+  // Without waiting: a FIFO or a device in a module's place is refused below, not waited on.
+  int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return nullptr;
   struct stat info {};
   FileBytes result;

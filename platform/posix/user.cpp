@@ -5,6 +5,7 @@
 #include "dc.h"
 #include "diagnostics.h"
 #include "gdi_objects.h"
+#include "mapping.h"
 #include "palette.h"
 
 using namespace qp;
@@ -52,10 +53,13 @@ int WINAPI FillRect(HDC hdc, const RECT* rect, HBRUSH brush) try {
   Brush* fill = BrushFromHandle(brush);
   const Surface* surface = dc ? DcSurface(*dc) : nullptr;
   if (!surface || !fill || fill->null) return 1;
-  // The rectangle as given: a right or bottom edge before the left or top one paints nothing.
-  if (rect->right <= rect->left || rect->bottom <= rect->top) return 1;
+  // Unmapped, the rectangle as given: a right or bottom edge before the left or top one paints nothing. Mapped, its
+  // corners are placed as a drawing's are, and an edge turned round covers the pixels a negative extent does.
+  const bool mapped = MapsCoordinates(*dc);
+  if (!mapped && (rect->right <= rect->left || rect->bottom <= rect->top)) return 1;
+  const RECT device = mapped ? MapFilledRect(*dc, *rect) : *rect;
   BlitCoords d, s;
-  if (!IntersectRects(&d.visrect, *rect, DcVisibleRect(*dc))) return 1;
+  if (!IntersectRects(&d.visrect, device, DcVisibleRect(*dc))) return 1;
   // A solid fill depends only on what is visible, so it is drawn as that part alone: the caller's rectangle may
   // span more than an int can count.
   d.x = s.x = d.visrect.left;

@@ -3,7 +3,6 @@
 #include "bmp/bmp_file_read.h"
 #include "dib/cell_grid.h"
 #include "dib/draw_cell.h"
-#include "dib/packed_dib.h"
 
 namespace {
 
@@ -12,8 +11,15 @@ int DrawOpenBmpFile(const BmpFileFunctions& files, const BmpFileLead& lead, HDC 
                     const CellGrid& grid) {
   BmpFileBlock block;
   if (!ReadBmpFileBlock(files, lead, &block)) return 0;
-  const auto* dib = reinterpret_cast<const BITMAPINFOHEADER*>(block.dib);
-  const bool drawn = DrawDibCell(hdc, reinterpret_cast<const BITMAPINFO*>(dib), DibBits(dib), x, y, grid, SRCCOPY);
+  bool drawn = false;
+  if (block.rows != nullptr) {
+    drawn = DrawDibCellOfSize(hdc, reinterpret_cast<const BITMAPINFO*>(block.dib), block.rows, block.width,
+                              block.height, x, y, grid, SRCCOPY);
+  } else {
+    // Not one row arrived: nothing to draw, but the file was read, as for any short file.
+    CellRectangle cell;
+    drawn = CellRect(block.width, block.height, grid, &cell);
+  }
   ReleaseBmpFileBlock(block);
   return drawn ? 1 : 0;
 }

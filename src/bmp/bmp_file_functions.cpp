@@ -4,6 +4,8 @@
 
 #include <limits>
 
+#include "file/regular_file.h"
+
 namespace {
 
 HANDLE AsHandle(BmpFile file) { return reinterpret_cast<HANDLE>(file); }
@@ -13,6 +15,11 @@ bool KernelOpen(LPCSTR path, BmpFile* file) {
   const HANDLE handle =
       CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_HIDDEN, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return false;
+  // A pipe or a device would hold the reads that follow for as long as it has nothing to say.
+  if (!IsDiskFile(handle)) {
+    CloseHandle(handle);
+    return false;
+  }
   *file = reinterpret_cast<BmpFile>(handle);
   return true;
 }
@@ -28,6 +35,14 @@ bool KernelReadExactly(BmpFile file, void* buffer, uint32_t count) {
   return ReadFile(AsHandle(file), buffer, count, &arrived, nullptr) && arrived == count;
 }
 
+bool KernelLength(BmpFile file, uint64_t* bytes) {
+  DWORD high = 0;
+  const DWORD low = GetFileSize(AsHandle(file), &high);
+  if (low == INVALID_FILE_SIZE && high == 0) return false;  // a failure, or a length no block reaches anyway
+  *bytes = uint64_t{high} << 32 | low;
+  return true;
+}
+
 void KernelClose(BmpFile file) { CloseHandle(AsHandle(file)); }
 
 HFILE AsHfile(BmpFile file) { return static_cast<HFILE>(file); }
@@ -35,6 +50,11 @@ HFILE AsHfile(BmpFile file) { return static_cast<HFILE>(file); }
 bool CompatOpen(LPCSTR path, BmpFile* file) {
   const HFILE handle = _lopen(path, OF_READ);
   if (handle == HFILE_ERROR) return false;
+  // An HFILE is the file's handle as a number.
+  if (!IsDiskFile(reinterpret_cast<HANDLE>(static_cast<INT_PTR>(handle)))) {
+    _lclose(handle);
+    return false;
+  }
   *file = handle;
   return true;
 }
@@ -58,9 +78,22 @@ uint32_t CompatReadUpTo(BmpFile file, void* buffer, uint32_t count) {
   return total;
 }
 
+// _llseek counts in a LONG: an end it cannot report lies 2 GiB or more in, and the file is taken to reach that
+// far, so that both exports read the same of a huge file.
+bool CompatLength(BmpFile file, uint64_t* bytes) {
+  const LONG position = _llseek(AsHfile(file), 0, FILE_CURRENT);
+  if (position < 0) return false;
+  const LONG end = _llseek(AsHfile(file), 0, FILE_END);
+  if (_llseek(AsHfile(file), position, FILE_BEGIN) != position) return false;
+  *bytes = end >= 0 ? static_cast<uint64_t>(end) : static_cast<uint64_t>(std::numeric_limits<LONG>::max());
+  return true;
+}
+
 void CompatClose(BmpFile file) { _lclose(AsHfile(file)); }
 
 }  // namespace
 
-const BmpFileFunctions kKernelFileFunctions = {KernelOpen, KernelReadExactly, KernelReadUpTo, KernelClose};
-const BmpFileFunctions kCompatFileFunctions = {CompatOpen, CompatReadExactly, CompatReadUpTo, CompatClose};
+const BmpFileFunctions kKernelFileFunctions = {KernelOpen, KernelReadExactly, KernelReadUpTo, KernelLength,
+                                               KernelClose};
+const BmpFileFunctions kCompatFileFunctions = {CompatOpen, CompatReadExactly, CompatReadUpTo, CompatLength,
+                                               CompatClose};

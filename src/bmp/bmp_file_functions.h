@@ -16,6 +16,8 @@ struct BmpFileFunctions {
   bool (*readExactly)(BmpFile file, void* buffer, uint32_t count);
   // Reads up to count bytes and says how many arrived (0 when the read fails).
   uint32_t (*readUpTo)(BmpFile file, void* buffer, uint32_t count);
+  // The file's length in bytes, leaving the position where it was; false when the platform cannot tell.
+  bool (*length)(BmpFile file, uint64_t* bytes);
   void (*close)(BmpFile file);
 };
 

@@ -2,27 +2,34 @@
 #include <cstdio>
 
 #include "bmp/bmp_file_header.h"
+#include "bmp/bmp_layout.h"
+#include "file/regular_file.h"
 #include "qorvel32.h"
 
 namespace {
 
-// The first 58 bytes, or false when the stream ends before them or the file does not start with "BM".
-bool ReadLead(std::FILE* stream, uint8_t* lead) {
-  return std::fread(lead, 1, kBmpFileHeaderBytes, stream) == kBmpFileHeaderBytes && HasBmpSignature(lead) &&
-         std::fread(lead + kBmpFileHeaderBytes, 1, kBmpInfoReadBytes, stream) == kBmpInfoReadBytes;
+// The first 58 bytes (fewer for a file with the 12-byte header), or false when the stream ends before them or
+// the file does not start with "BM". *arrived counts the bytes of the second read.
+bool ReadLead(std::FILE* stream, uint8_t* lead, uint32_t* arrived) {
+  if (std::fread(lead, 1, kBmpFileHeaderBytes, stream) != kBmpFileHeaderBytes || !HasBmpSignature(lead)) return false;
+  *arrived = static_cast<uint32_t>(std::fread(lead + kBmpFileHeaderBytes, 1, kBmpInfoReadBytes, stream));
+  return BmpInfoReadSuffices(lead + kBmpFileHeaderBytes, *arrived);
 }
 
 }  // namespace
 
 extern "C" int WINAPI QBMP_GetFileInfo(LPCSTR path, int* widthOut, int* heightOut) {
   if (path == nullptr || widthOut == nullptr || heightOut == nullptr) return 0;
-  std::FILE* stream = std::fopen(path, "rb");
+  std::FILE* stream = OpenRegularFileStream(path);
   if (stream == nullptr) return 0;
   uint8_t lead[kBmpLeadBytes];
-  const bool read = ReadLead(stream, lead);
+  uint32_t arrived = 0;
+  const bool read = ReadLead(stream, lead, &arrived);
   std::fclose(stream);
-  if (!read) return 0;
-  // As stored: a top-down file reports a negative height.
-  ReadBmpSize(lead, widthOut, heightOut);
+  // As stored: a top-down file reports a negative height. A header of no known form is not measured.
+  int width = 0, height = 0;
+  if (!read || !ReadBmpSize(lead + kBmpFileHeaderBytes, arrived, &width, &height)) return 0;
+  *widthOut = width;
+  *heightOut = height;
   return 1;
 }

@@ -1,5 +1,5 @@
-// Reading a BMP file through either family of file functions: the two header reads, then the whole rest in one
-// read into a locked block of global memory that is the file's packed DIB.
+// Reading a BMP file through either family of file functions: the two header reads, then the rest in one read
+// into a locked block of global memory that is the file's packed DIB, as far as the file backs it.
 #pragma once
 
 #include <cstdint>
@@ -8,28 +8,36 @@
 #include "bmp/bmp_file_header.h"
 #include "qorvel32.h"
 
-// The first 58 bytes of an open BMP file: the file header and the 44 bytes behind it.
+// The first 58 bytes of an open BMP file: the file header and the 44 bytes behind it (fewer for a file that
+// ends sooner behind a 12-byte header).
 struct BmpFileLead {
   BmpFile file;
   uint8_t bytes[kBmpLeadBytes];
+  uint32_t infoBytes;  // of the second read
 };
 
 // The file's packed DIB: bytes 14 onward of the file, locked for as long as it is drawn.
 struct BmpFileBlock {
   HGLOBAL memory;
   uint8_t* dib;
+  const uint8_t* rows;  // where the layout places them; null when the file holds none of them
+  int32_t width;        // of the picture as the file's header gives it, for the cell grid
+  int32_t height;
 };
 
 // Opens the file and reads its first 58 bytes in the two tested reads; refuses a file that does not start with
 // "BM". On success the file is open (the caller closes it); on failure nothing is left open.
 bool OpenBmpFile(const BmpFileFunctions& files, LPCSTR path, BmpFileLead* lead);
 
-// The header as read with the lead, for the checks that come before any allocation.
-BITMAPINFOHEADER LeadDibHeader(const BmpFileLead& lead);
-
-// Allocates and locks the block of bfSize - 14 bytes and reads the rest of the file into it. Refuses a bfSize
-// below 58, a header whose colour table or rows lie beyond the block, and an allocation or lock that fails; then
-// nothing is left allocated. Bytes that a short file leaves unread are zero.
+// Allocates and locks the block and reads the rest of the file into it. Refuses a header of no known form, a
+// bfSize below the 58 bytes already read (26 behind a 12-byte header), a header whose colour table or rows lie
+// beyond bfSize, a file whose length the platform does not tell, and an allocation or lock that fails; then
+// nothing is left allocated.
+//
+// The block reaches no further than the picture (whatever a larger bfSize says) and than the file: a file that
+// ends early costs only what it holds. Its header in the block then counts only the whole rows that arrived (or,
+// for run-length rows, the bytes), so GDI draws those and leaves the destination of the others as it was; what
+// a short file leaves of the colour table is zero.
 bool ReadBmpFileBlock(const BmpFileFunctions& files, const BmpFileLead& lead, BmpFileBlock* block);
 
 // Unlocks and frees the block.

@@ -20,15 +20,24 @@ bool FitsInt32(int64_t value) {
 }  // namespace
 
 bool DrawDibCell(HDC hdc, const BITMAPINFO* info, const void* bits, int x, int y, const CellGrid& grid, DWORD rop) {
-  const BITMAPINFOHEADER header = ReadDibHeader(info);
+  DibLayout layout;
+  if (!ReadDibLayout(info, &layout)) return false;
+  return DrawDibCellOfSize(hdc, info, bits, layout.width, layout.height, x, y, grid, rop);
+}
+
+bool DrawDibCellOfSize(HDC hdc, const BITMAPINFO* info, const void* bits, int32_t width, int32_t gridHeight,
+                       int x, int y, const CellGrid& grid, DWORD rop) {
+  DibLayout stored;
+  if (!ReadDibLayout(info, &stored)) return false;
   CellRectangle cell;
-  if (!CellRect(header.biWidth, header.biHeight, grid, &cell)) return false;
-  if (header.biHeight >= 0) {
+  if (!CellRect(width, gridHeight, grid, &cell)) return false;
+  if (gridHeight >= 0) {
     StretchDIBits(hdc, x, y, cell.cellWidth, cell.cellHeight, cell.sourceX, cell.sourceY, cell.cellWidth,
                   cell.cellHeight, bits, info, DIB_RGB_COLORS, rop);
     return true;
   }
-  const int64_t pictureHeight = -static_cast<int64_t>(header.biHeight);
+  // GDI counts from the bottom of the rows it is given.
+  const int64_t pictureHeight = std::llabs(int64_t{stored.height});
   const int64_t bandHeight = std::llabs(cell.cellHeight);
   const int64_t bandTop = grid.row * bandHeight;
   int64_t sourceY = bandTop;  // raster operations other than SRCCOPY count the rows down from the top

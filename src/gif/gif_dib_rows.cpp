@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "file/regular_file.h"
 #include "gif/gif_dib.h"
 #include "gif/gif_reader.h"
 #include "gif/gif_state.h"
@@ -69,7 +70,7 @@ const uint8_t* DecodeGifDibRowsFrom(GifStream* stream, uint64_t rasterLimit) {
 
 const uint8_t* DecodeGifDibRows(const char* path) {
   if (!path) return nullptr;
-  FILE* file = fopen(path, "rb");
+  FILE* file = OpenRegularFileStream(path);
   if (!file) return nullptr;
   GifStream stream;
   OpenGifFileStream(&stream, file);

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "dib/byte_cursor.h"
+#include "file/regular_file.h"
 #include "gif/gif_dib.h"
 #include "gif/gif_reader.h"
 #include "gif/gif_state.h"
@@ -14,8 +15,10 @@
 namespace {
 
 // Under GifRoadLock: the DIB rows are made in the kept block and drawn from it.
-int DrawGifFileLocked(HDC hdc, LPCSTR path, int x, int y) {
-  const uint8_t* rows = DecodeGifDibRows(path);
+int DrawGifFileLocked(HDC hdc, std::FILE* file, int x, int y) {
+  GifStream stream;
+  OpenGifFileStream(&stream, file);
+  const uint8_t* rows = DecodeGifDibRowsFrom(&stream, kGifRasterLimit);
   if (!rows) {
     TrimGifDrawBlock();
     return 0;
@@ -38,25 +41,31 @@ int DrawGifFileLocked(HDC hdc, LPCSTR path, int x, int y) {
 }  // namespace
 
 // The module-wide records are the host's to serialise, but two threads drawing at once are safe all the same:
-// they take turns, and the colour table carries over in the order they ran.
+// they take turns, and the colour table carries over in the order they ran. The file is opened before the turn
+// is taken, so that a name that cannot be opened at once holds up no other thread's drawing.
 extern "C" int WINAPI QGIF_DrawFile(HDC hdc, LPCSTR path, int x, int y) {
+  std::FILE* file = OpenRegularFileStream(path);
+  if (!file) return 0;
+  int result = 0;
   try {
     std::lock_guard<std::mutex> lock(GifRoadLock);
-    return DrawGifFileLocked(hdc, path, x, y);
+    result = DrawGifFileLocked(hdc, file, x, y);
   } catch (const std::system_error&) {
-    return 0;  // the lock could not be taken
+    result = 0;  // the lock could not be taken
   }
+  std::fclose(file);
+  return result;
 }
 
 extern "C" int WINAPI QGIF_GetFileInfo(LPCSTR path, int* widthOut, int* heightOut) {
   if (widthOut) *widthOut = 0;
   if (heightOut) *heightOut = 0;
   if (!path || !widthOut || !heightOut) return 0;
-  FILE* file = fopen(path, "rb");
+  std::FILE* file = OpenRegularFileStream(path);
   if (!file) return 0;
   uint8_t start[16];
   const bool read = fread(start, 1, sizeof start, file) == sizeof start;
-  fclose(file);
+  std::fclose(file);
   // Only GIF files are measured: the logical screen's width and height follow the 6-byte header.
   if (!read || !IsGifHeader(start)) return 0;
   uint16_t width = 0, height = 0;

@@ -5,11 +5,19 @@
 #include <cstring>
 
 #include "dib/byte_cursor.h"
+#include "file/regular_file.h"
 #include "gif/lzw.h"
 #include "gif/lzw_bulk.h"
 
 bool IsGifHeader(const uint8_t* header) {
   return memcmp(header, "GIF", 3) == 0 && (memcmp(header + 3, "87a", 3) == 0 || memcmp(header + 3, "89a", 3) == 0);
+}
+
+uint64_t GifPixelsBackedBy(uint64_t bytes) {
+  constexpr uint64_t kPixelsPerByte = 8192;
+  constexpr uint64_t kPixelsOfOneCode = 4096;  // an image too small to refuse on any length
+  if (bytes > (UINT64_MAX - kPixelsOfOneCode) / kPixelsPerByte) return UINT64_MAX;
+  return kPixelsOfOneCode + kPixelsPerByte * bytes;
 }
 
 uint64_t GifRasterBytes(int width, int height) {
@@ -83,6 +91,7 @@ bool ReadGifImageStart(GifStream* stream, GifImageStart* image, uint64_t rasterL
   image->height = height;
   image->interlaced = (packed & 0x40) != 0;
   if (image->width == 0 || image->height == 0) return false;
+  if (uint64_t(image->width) * uint64_t(image->height) > GifPixelsBackedBy(GifBytesLeft(stream))) return false;
   if (3 * uint64_t(image->width) * uint64_t(image->height) > rasterLimit ||
       GifRasterBytes(image->width, image->height) > SIZE_MAX)
     return false;
@@ -112,7 +121,7 @@ uint8_t* DecodeGifStream(GifStream* stream, int* widthOut, int* heightOut, uint6
 
 uint8_t* DecodeGifFile(const char* path, int* widthOut, int* heightOut) {
   if (!path) return nullptr;
-  FILE* file = fopen(path, "rb");
+  FILE* file = OpenRegularFileStream(path);
   if (!file) return nullptr;
   GifStream stream;
   OpenGifFileStream(&stream, file);

@@ -11,6 +11,12 @@
 // The largest raster DecodeGifFile allocates (width x height x 3 bytes); larger images are refused.
 constexpr uint64_t kGifRasterLimit = uint64_t(1) << 30;
 
+// The most pixels an image may claim for the bytes that follow its descriptor. LZW makes at most about 4096 pixels
+// of one 12-bit code, 2731 a byte; three times that lets a file cut to a third of its image data still draw,
+// whatever made it. Image data that stops short draws on in entry 0, so without this bound a few bytes would
+// claim a raster of any size: such a file was never a picture that stopped short.
+uint64_t GifPixelsBackedBy(uint64_t bytes);
+
 // Whether six bytes are a GIF header: "GIF" then "87a" or "89a", byte for byte.
 bool IsGifHeader(const uint8_t* header);
 
@@ -44,7 +50,7 @@ struct GifImageStart {
 
 // Reads from the header up to the first image's data (its minimum code size byte is next), updating
 // globalColorTable from the file's global table. False when the stream is no GIF, ends first, or the image is
-// empty or its raster larger than rasterLimit bytes.
+// empty, claims more pixels than the rest of the stream can back, or its raster is larger than rasterLimit bytes.
 bool ReadGifImageStart(GifStream* stream, GifImageStart* image, uint64_t rasterLimit);
 
 // The first image of the GIF at the stream, as a raster that the caller releases with free(), with its width and

@@ -21,6 +21,33 @@ bool GifRefill(GifStream* stream) {
   return got > 0;
 }
 
+namespace {
+
+// The file's position and length through the 64-bit calls of either C runtime; false when it cannot seek.
+bool FilePositionAndLength(FILE* file, int64_t* position, int64_t* length) {
+#ifdef _WIN32
+  *position = _ftelli64(file);
+  if (*position < 0 || _fseeki64(file, 0, SEEK_END) != 0) return false;
+  *length = _ftelli64(file);
+  return _fseeki64(file, *position, SEEK_SET) == 0 && *length >= *position;
+#else
+  *position = ftello(file);
+  if (*position < 0 || fseeko(file, 0, SEEK_END) != 0) return false;
+  *length = ftello(file);
+  return fseeko(file, static_cast<off_t>(*position), SEEK_SET) == 0 && *length >= *position;
+#endif
+}
+
+}  // namespace
+
+uint64_t GifBytesLeft(GifStream* stream) {
+  const uint64_t buffered = static_cast<uint64_t>(stream->end - stream->next);
+  if (!stream->file) return buffered;
+  int64_t position = 0, length = 0;
+  if (!FilePositionAndLength(stream->file, &position, &length)) return UINT64_MAX;
+  return buffered + static_cast<uint64_t>(length - position);
+}
+
 bool GifRead(GifStream* stream, void* destination, size_t size) {
   uint8_t* out = static_cast<uint8_t*>(destination);
   while (size > 0) {

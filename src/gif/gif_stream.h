@@ -23,6 +23,9 @@ void OpenGifFileStream(GifStream* stream, FILE* file);
 // Reads more of the file into the buffer; false at the end of the file or of the memory bytes.
 bool GifRefill(GifStream* stream);
 
+// Bytes not yet read: those in the buffer and those of the file after them. UINT64_MAX when the file cannot say.
+uint64_t GifBytesLeft(GifStream* stream);
+
 // Reads exactly size bytes; false when fewer were left, which are consumed all the same.
 bool GifRead(GifStream* stream, void* destination, size_t size);
 

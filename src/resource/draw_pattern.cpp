@@ -2,9 +2,9 @@
 // pixels further into the picture than the row above, or light grey when the resource is missing.
 //
 // The tiles are those of a walk from the rectangle's top-left corner, row by row and left to right, but rows and
-// columns of tiles that lie wholly outside the DC's clip box are stepped over by arithmetic, so that a repaint
-// costs the tiles it can show and not the rectangle's size; every tile that reaches the clip box is still asked
-// of RectVisible. All edges are 64-bit: a rectangle may reach from INT_MIN to INT_MAX.
+// columns of tiles that lie wholly outside a logical box around what the DC can show are stepped over by
+// arithmetic, so that a repaint costs the tiles it can show and not the rectangle's size; every tile that reaches
+// the box is still asked of RectVisible. All edges are 64-bit: a rectangle may reach from INT_MIN to INT_MAX.
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
@@ -35,7 +35,7 @@ struct Tiling {
   const void* bits;
   int64_t width;   // of the picture and of every whole tile
   int64_t height;  // of every tile: the picture's height, counted positive for a top-down picture too
-  RECT clip;       // the DC's clip box
+  RECT clip;       // logical box outside which no tile can show (its edges in order)
 };
 
 // One tile whose left edge x lies below the rectangle's right edge (so x fits in 32 bits, as does y).
@@ -73,6 +73,56 @@ void DrawTiles(const Tiling& tiling, const RECT& rect) {
   }
 }
 
+int64_t Low3(int64_t a, int64_t b, int64_t c) { return std::min({a, b, c}); }
+int64_t High3(int64_t a, int64_t b, int64_t c) { return std::max({a, b, c}); }
+
+// Logical and device coordinates differ only by an offset, so the clip box is exact and in order.
+bool IsTranslationOnly(HDC hdc) {
+  XFORM world;
+  return GetMapMode(hdc) == MM_TEXT && GetLayout(hdc) == 0 && GetWorldTransform(hdc, &world) &&
+         world.eM11 == 1 && world.eM12 == 0 && world.eM21 == 0 && world.eM22 == 1 && world.eDx == 0 &&
+         world.eDy == 0;
+}
+
+// The logical box that holds the top-left corner of every tile (of width 1 to `width`) that can show. GetClipBox
+// answers in logical units with its corners as they map (a y-up or mirrored mapping gives them out of order), and
+// under a world transform its two corners do not bound the visible area. So the device clip box is taken back
+// from those corners, widened by the rounding of both conversions and by how far a tile reaches from its corner
+// in device pixels, and its four corners are mapped to logical units and put in order.
+bool VisibleTileBox(HDC hdc, int64_t width, int64_t height, RECT* box) {
+  RECT clip;
+  if (GetClipBox(hdc, &clip) <= NULLREGION) return false;
+  if (IsTranslationOnly(hdc)) {
+    *box = clip;
+    return true;
+  }
+  POINT corners[2] = {{clip.left, clip.top}, {clip.right, clip.bottom}};
+  // The origin, one logical unit along each axis, and the far corners of a tile of no width and of a whole one.
+  POINT probes[5] = {{0, 0}, {1, 0}, {0, 1}, {0, static_cast<LONG>(height)},
+                     {static_cast<LONG>(width), static_cast<LONG>(height)}};
+  if (!LPtoDP(hdc, corners, 2) || !LPtoDP(hdc, probes, 5)) return false;
+  const POINT& o = probes[0];
+  const int64_t slackX = std::llabs(int64_t{probes[1].x} - o.x) + std::llabs(int64_t{probes[2].x} - o.x) + 2;
+  const int64_t slackY = std::llabs(int64_t{probes[1].y} - o.y) + std::llabs(int64_t{probes[2].y} - o.y) + 2;
+  const int64_t reachLowX = Low3(0, int64_t{probes[3].x} - o.x, int64_t{probes[4].x} - o.x);
+  const int64_t reachHighX = High3(0, int64_t{probes[3].x} - o.x, int64_t{probes[4].x} - o.x);
+  const int64_t reachLowY = Low3(0, int64_t{probes[3].y} - o.y, int64_t{probes[4].y} - o.y);
+  const int64_t reachHighY = High3(0, int64_t{probes[3].y} - o.y, int64_t{probes[4].y} - o.y);
+  // A tile at device corner p covers p to p + reach: it meets the clip box when p lies within it less the reach.
+  const LONG left = ClampedEdge(std::min(corners[0].x, corners[1].x) - slackX - reachHighX);
+  const LONG right = ClampedEdge(std::max(corners[0].x, corners[1].x) + slackX - reachLowX);
+  const LONG top = ClampedEdge(std::min(corners[0].y, corners[1].y) - slackY - reachHighY);
+  const LONG bottom = ClampedEdge(std::max(corners[0].y, corners[1].y) + slackY - reachLowY);
+  POINT area[4] = {{left, top}, {right, top}, {left, bottom}, {right, bottom}};
+  if (!DPtoLP(hdc, area, 4)) return false;
+  // One logical unit more on each side for DPtoLP's rounding; the right and bottom edges are exclusive.
+  *box = RECT{ClampedEdge(int64_t{std::min({area[0].x, area[1].x, area[2].x, area[3].x})} - 1),
+              ClampedEdge(int64_t{std::min({area[0].y, area[1].y, area[2].y, area[3].y})} - 1),
+              ClampedEdge(int64_t{std::max({area[0].x, area[1].x, area[2].x, area[3].x})} + 2),
+              ClampedEdge(int64_t{std::max({area[0].y, area[1].y, area[2].y, area[3].y})} + 2)};
+  return true;
+}
+
 }  // namespace
 
 extern "C" int WINAPI QDIB_DrawPattern(HDC hdc, const RECT* rect, HINSTANCE module, UINT resourceId) {
@@ -83,13 +133,14 @@ extern "C" int WINAPI QDIB_DrawPattern(HDC hdc, const RECT* rect, HINSTANCE modu
     // The stock brush is GDI's; it is not deleted.
     return FillRect(hdc, rect, static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH)));
   }
-  const BITMAPINFOHEADER header = ReadDibHeader(resource.dib);
-  Tiling tiling{hdc, reinterpret_cast<const BITMAPINFO*>(resource.dib), DibBits(resource.dib), header.biWidth,
-                std::llabs(int64_t{header.biHeight}), RECT{}};
+  DibLayout header;
+  ReadDibLayout(resource.dib, &header);  // the lookup took it
+  Tiling tiling{hdc, reinterpret_cast<const BITMAPINFO*>(resource.dib), DibBits(resource.dib), header.width,
+                std::llabs(int64_t{header.height}), RECT{}};
   // A picture without width or height tiles nothing; nor does a DC that shows nothing. (A height of 2^31, a
   // biHeight of INT_MIN, fits in a resource only with a width of 0.)
   if (tiling.width > 0 && tiling.height > 0 && tiling.height <= std::numeric_limits<int32_t>::max() &&
-      rect->top < rect->bottom && GetClipBox(hdc, &tiling.clip) > NULLREGION)
+      rect->top < rect->bottom && VisibleTileBox(hdc, tiling.width, tiling.height, &tiling.clip))
     DrawTiles(tiling, *rect);
   UnlockBitmapResource(resource);
   return 1;

@@ -8,35 +8,35 @@
 
 namespace {
 
-constexpr RGBQUAD kBlack{0, 0, 0, 0};
-constexpr RGBQUAD kWhite{0xFF, 0xFF, 0xFF, 0};
+constexpr uint8_t kBlack[4] = {0, 0, 0, 0};
+constexpr uint8_t kWhite[4] = {0xFF, 0xFF, 0xFF, 0};  // blue, green, red (and the reserved byte of an RGBQUAD)
 
-void SetTableEntry(uint8_t* table, uint32_t index, const RGBQUAD& color) {
-  std::memcpy(table + 4 * static_cast<size_t>(index), &color, sizeof color);
+void SetTableEntry(uint8_t* table, const DibLayout& layout, uint32_t index, const uint8_t* color) {
+  std::memcpy(table + layout.entryBytes * static_cast<size_t>(index), color, layout.entryBytes);
 }
 
-// Both passes through a working copy of the header and colour table taken from the process heap; 0 when the
-// copy cannot be allocated, and then nothing is drawn. GDI finds the table biSize bytes into the header, so the
-// copy reaches that far, and for the usual 40-byte header it is the header and table that DibBits skips.
-int DrawTransparentCell(HDC hdc, const BITMAPINFOHEADER* dib, uint32_t colorCount, uint8_t transparentIndex, int x,
-                        int y, const CellGrid& grid) {
-  const size_t headerBytes = ReadDibHeader(dib).biSize;
-  const size_t tableBytes = 4 * static_cast<size_t>(colorCount);
+// Both passes through a working copy of the header, any masks and the colour table, taken from the process
+// heap; 0 when the copy cannot be allocated, and then nothing is drawn. The copy reaches as far as GDI reads:
+// the table behind the header and masks, 3 bytes an entry behind a 12-byte header.
+int DrawTransparentCell(HDC hdc, const BITMAPINFOHEADER* dib, const DibLayout& layout, uint8_t transparentIndex,
+                        int x, int y, const CellGrid& grid) {
+  const size_t infoBytes = static_cast<size_t>(layout.tableEnd);
+  const size_t tableBytes = static_cast<size_t>(layout.tableEnd - layout.tableOffset);
   HANDLE heap = GetProcessHeap();
-  auto* working = static_cast<uint8_t*>(HeapAlloc(heap, 0, headerBytes + tableBytes));
+  auto* working = static_cast<uint8_t*>(HeapAlloc(heap, 0, infoBytes));
   if (working == nullptr) return 0;
   const auto* picture = reinterpret_cast<const uint8_t*>(dib);
-  std::memcpy(working, picture, headerBytes + tableBytes);
+  std::memcpy(working, picture, infoBytes);
   const auto* info = reinterpret_cast<const BITMAPINFO*>(working);
   const uint8_t* bits = DibBits(dib);
-  uint8_t* table = working + headerBytes;
+  uint8_t* table = working + layout.tableOffset;
   // Mask: the transparent index white, every other entry black; AND keeps the destination only under it.
-  for (uint32_t i = 0; i < colorCount; ++i) SetTableEntry(table, i, kBlack);
-  SetTableEntry(table, transparentIndex, kWhite);
+  for (uint32_t i = 0; i < layout.colorCount; ++i) SetTableEntry(table, layout, i, kBlack);
+  SetTableEntry(table, layout, transparentIndex, kWhite);
   DrawDibCell(hdc, info, bits, x, y, grid, SRCAND);
   // Colours: the picture's own table with the transparent index black; OR paints the blackened pixels.
-  std::memcpy(table, picture + headerBytes, tableBytes);
-  SetTableEntry(table, transparentIndex, kBlack);
+  std::memcpy(table, picture + layout.tableOffset, tableBytes);
+  SetTableEntry(table, layout, transparentIndex, kBlack);
   DrawDibCell(hdc, info, bits, x, y, grid, SRCPAINT);
   HeapFree(heap, 0, working);
   return 1;
@@ -49,23 +49,23 @@ extern "C" int WINAPI QDIB_DrawTransparent(HDC hdc, HINSTANCE module, UINT resou
   BitmapResource resource;
   if (!LockBitmapResource(module, resourceId, &resource)) return 0;
   const CellGrid grid{columns, column, rows, row};
-  const BITMAPINFOHEADER header = ReadDibHeader(resource.dib);
-  const uint32_t colorCount = DibColorCount(header);
+  DibLayout layout;
+  ReadDibLayout(resource.dib, &layout);  // the lookup took it
   // A picture without pixels has no first byte to read (its rows end where they begin).
-  const bool hasPixels = header.biWidth > 0 && header.biHeight != 0;
+  const bool hasPixels = layout.width > 0 && layout.height != 0;
   // One index for every cell: the whole first byte of the rows, also where it holds several pixels.
   const uint8_t transparentIndex = hasPixels ? *DibBits(resource.dib) : 0;
   CellRectangle cell;
   int result = 0;
-  if (!CellRect(header.biWidth, header.biHeight, grid, &cell)) {
+  if (!CellRect(layout.width, layout.height, grid, &cell)) {
     result = 0;  // a grid without cells, refused as QDIB_Draw refuses it
-  } else if (!hasPixels || header.biBitCount > 8 || transparentIndex >= colorCount) {
+  } else if (!hasPixels || layout.bitCount > 8 || transparentIndex >= layout.colorCount) {
     // No table entry to make transparent (a direct-colour picture, or a first byte beyond a short table): the
     // cell is drawn opaque, as QDIB_Draw draws it, and no table is altered.
     DrawDibCell(hdc, reinterpret_cast<const BITMAPINFO*>(resource.dib), DibBits(resource.dib), x, y, grid, SRCCOPY);
     result = 1;
   } else {
-    result = DrawTransparentCell(hdc, resource.dib, colorCount, transparentIndex, x, y, grid);
+    result = DrawTransparentCell(hdc, resource.dib, layout, transparentIndex, x, y, grid);
   }
   UnlockBitmapResource(resource);
   return result;

@@ -1,4 +1,4 @@
-// The shared resource lookup; the size check keeps a malformed resource from being read past its end.
+// The shared resource lookup; the layout check keeps a malformed resource from being read past its end.
 #include "resource/lock_bitmap_resource.h"
 
 #include "dib/packed_dib.h"
@@ -10,7 +10,7 @@ bool LockBitmapResource(HINSTANCE module, UINT resourceId, BitmapResource* resou
   if (handle == nullptr) return false;
   const void* data = LockResource(handle);
   const DWORD size = SizeofResource(module, found);
-  if (data == nullptr || size < sizeof(BITMAPINFOHEADER) || !PackedDibFits(ReadDibHeader(data), size)) {
+  if (data == nullptr || !PackedDibFits(data, size)) {
     FreeResource(handle);
     return false;
   }

@@ -10,30 +10,33 @@ namespace {
 
 constexpr CellGrid kWholePicture{1, 0, 1, 0};
 
-// The overlay, whole and unscaled, at (x, y) of the memory DC; a top-down one the right way up, as DrawDibCell
-// draws every picture. A missing overlay leaves the base alone.
-void DrawOverlay(HDC memory, HINSTANCE module, UINT overlayId, int x, int y) {
-  BitmapResource overlay;
-  if (!LockBitmapResource(module, overlayId, &overlay)) return;
-  DrawDibCell(memory, reinterpret_cast<const BITMAPINFO*>(overlay.dib), DibBits(overlay.dib), x, y, kWholePicture,
-              SRCCOPY);
-  UnlockBitmapResource(overlay);
+// The size of the composed bitmap as a plain 40-byte header with a positive height, which every GDI takes for
+// CreateDIBitmap; the rows are read through the base's own header, which says their order and layout.
+BITMAPINFOHEADER CompositionSize(const BITMAPINFOHEADER* base, const DibLayout& layout) {
+  BITMAPINFOHEADER size{};
+  if (layout.headerSize >= sizeof(BITMAPINFOHEADER)) size = ReadDibHeader(base);
+  size.biSize = sizeof(BITMAPINFOHEADER);
+  size.biWidth = layout.width;
+  size.biPlanes = 1;
+  size.biBitCount = layout.bitCount;
+  if (layout.headerSize < sizeof(BITMAPINFOHEADER)) size.biCompression = BI_RGB;
+  if (layout.height == std::numeric_limits<int32_t>::min()) {
+    size.biHeight = 0;  // only a picture of width 0 comes with it: nothing to compose
+  } else {
+    size.biHeight = layout.height < 0 ? -layout.height : layout.height;  // a top-down base composes |H| rows
+  }
+  return size;
 }
 
 // Everything between the base's lookup and its release; 0 when the memory DC or the bitmap cannot be made, and
-// then nothing made is left behind and the target is untouched.
+// then nothing made is left behind and the target is untouched. The overlay is looked up once the composed
+// bitmap is selected, and released after the memory DC is gone, just before the caller releases the base. A
+// missing overlay leaves the base alone.
 int ComposeAndCopy(HDC hdc, HINSTANCE module, const BITMAPINFOHEADER* base, UINT overlayId, int overlayX,
                    int overlayY, HPALETTE palette) {
-  const BITMAPINFOHEADER header = ReadDibHeader(base);
-  // A top-down base composes |H| rows. The bitmap's size comes from a plain 40-byte header with a positive
-  // height, which every GDI takes; the rows are read through the base's own header, which says their order.
-  BITMAPINFOHEADER size = header;
-  size.biSize = sizeof(BITMAPINFOHEADER);
-  if (header.biHeight == std::numeric_limits<int32_t>::min()) {
-    size.biHeight = 0;  // only a picture of width 0 comes with it: nothing to compose
-  } else if (header.biHeight < 0) {
-    size.biHeight = -header.biHeight;
-  }
+  DibLayout layout;
+  ReadDibLayout(base, &layout);  // the lookup took it
+  const BITMAPINFOHEADER size = CompositionSize(base, layout);
   HDC memory = CreateCompatibleDC(hdc);
   if (memory == nullptr) return 0;
   // Created for the target, not for the memory DC, so that it takes the target's format.
@@ -44,18 +47,25 @@ int ComposeAndCopy(HDC hdc, HINSTANCE module, const BITMAPINFOHEADER* base, UINT
     return 0;
   }
   HGDIOBJ keptBitmap = SelectObject(memory, composed);
+  BitmapResource overlay;
+  const bool hasOverlay = LockBitmapResource(module, overlayId, &overlay);
   HPALETTE keptPalette = nullptr;
   if (palette != nullptr) {
     keptPalette = SelectPalette(memory, palette, FALSE);
     RealizePalette(memory);
   }
-  DrawOverlay(memory, module, overlayId, overlayX, overlayY);
+  // Whole and unscaled; a top-down overlay the right way up, as DrawDibCell draws every picture.
+  if (hasOverlay) {
+    DrawDibCell(memory, reinterpret_cast<const BITMAPINFO*>(overlay.dib), DibBits(overlay.dib), overlayX, overlayY,
+                kWholePicture, SRCCOPY);
+  }
   BitBlt(hdc, 0, 0, size.biWidth, size.biHeight, memory, 0, 0, SRCCOPY);
   // The caller's palette leaves the memory DC before the DC goes, so no DC of ours holds it any longer.
   if (keptPalette != nullptr) SelectPalette(memory, keptPalette, FALSE);
   if (keptBitmap != nullptr) SelectObject(memory, keptBitmap);
   DeleteObject(composed);
   DeleteDC(memory);
+  if (hasOverlay) UnlockBitmapResource(overlay);
   return 1;
 }
 

@@ -83,9 +83,7 @@ BmpPicture Rgb555(const char* name, int width, int height) {
           })};
 }
 
-// BI_BITFIELDS: GDI reads the three masks right behind the 40-byte header, and the library hands it the rows at
-// the same place (DibBits counts no masks), so the masks are also the first 12 bytes of the stored rows and the
-// file's own rows come 12 bytes late; the last 12 bytes of the file are never shown.
+// BI_BITFIELDS: the three masks lie right behind the 40-byte header, and the rows right behind them.
 struct Masks {
   uint32_t red, green, blue;
 };
@@ -131,12 +129,9 @@ BmpPicture Bitfields(const char* name, int bits, int width, int height, Masks ma
       for (int x = 0; x < width; ++x) PutLe32(&file.rows, pixel(x, s));
     }
   }
-  // What GDI reads as the rows: the masks, then the file's rows, cut to the size of the rows.
-  std::vector<uint8_t> seen = file.beforeRows;
-  seen.insert(seen.end(), file.rows.begin(), file.rows.end());
   const size_t stride = file.rows.size() / height;
   const auto shown = [&](int x, int s) {
-    const uint8_t* p = seen.data() + s * stride + x * (bits / 8);
+    const uint8_t* p = file.rows.data() + s * stride + x * (bits / 8);
     const uint32_t value = bits == 16 ? (p[0] | p[1] << 8) : (p[0] | p[1] << 8 | p[2] << 16 | uint32_t{p[3]} << 24);
     return RGB(MaskedChannel(value, masks.red), MaskedChannel(value, masks.green), MaskedChannel(value, masks.blue));
   };

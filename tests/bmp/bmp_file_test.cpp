@@ -97,19 +97,28 @@ const RefusedFile kRefusedFiles[] = {
        file.rows = {0, 0, 0xFF, 0};
        return file.Build();
      }, 1},
-    // GDI finds the colour table behind biSize bytes of header, wherever DibBits places the rows.
-    {"HeaderSizeBeyondBlock", [] {
+    // A biSize of no header form: nothing says where the table lies, so nothing is measured either.
+    {"HeaderSizeOfNoForm", [] {
        BmpPicture picture = Small8();
        picture.bytes[16] = 0x05;  // biSize 0x50028
        return picture.bytes;
+     }, 0},
+    {"HeaderSizeFortyFour", [] {
+       BmpPicture picture = Small8();
+       picture.bytes[14] = 44;
+       return picture.bytes;
+     }, 0},
+    // A 12-byte header whose 3-byte table of 256 entries lies beyond bfSize.
+    {"CoreTableBeyondBlock", [] {
+       std::vector<uint8_t> b = {'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 26, 0, 0, 0,  // file header, bfSize 58
+                                 12, 0, 0, 0, 1, 0, 1, 0, 1, 0, 8, 0};            // 1 x 1, 8 bits
+       b.resize(58);
+       return b;
      }, 1},
-    // A 12-byte header is another layout, which GDI would read by other rules.
-    {"CoreHeaderSize", [] {
-       BmpBuilder file;
-       file.headerSize = 12;
-       file.rows.resize(4);
-       return file.Build();
-     }, 1},
+    // The tail of a 12-byte header: a file that ends inside it is no picture.
+    {"CoreHeaderCut", [] {
+       return std::vector<uint8_t>{'B', 'M', 40, 0, 0, 0, 0, 0, 0, 0, 26, 0, 0, 0, 12, 0, 0, 0, 1, 0, 1, 0, 1, 0, 24};
+     }, 0},
     {"NoBitCount", [] {
        BmpBuilder file;
        file.bitCount = 0;
@@ -195,21 +204,40 @@ TEST(BmpFileTest, ExtensionDoesNotMatter) {
   }
 }
 
-// The rows begin right behind the colour table whatever bfOffBits says: bytes between the table and where
-// bfOffBits points are drawn as the first stored row.
-TEST(BmpFileTest, RowsFollowTheColourTableWhateverOffBitsSays) {
-  for (int64_t offBits : {int64_t{1078 + 4}, int64_t{0}, int64_t{0xFFFFFFFF}}) {
-    SCOPED_TRACE(offBits);
+// The rows begin at bfOffBits when it points past the colour table and leaves room for them before bfSize, so
+// that a gap is not drawn; otherwise right behind the table, where a gap would show as the first stored row.
+TEST(BmpFileTest, RowsStartAtOffBitsWhenItLeavesRoom) {
+  struct Case {
+    const char* name;
+    int64_t offBits;
+    int64_t fileSize;
+    bool gapSkipped;
+  } const cases[] = {
+      {"past the gap", 1078 + 4, -1, true},
+      {"past the gap, bfSize larger than the file", 1078 + 4, 5000, true},
+      {"inside the gap", 1078 + 2, -1, false},  // also room for the rows: it points past the table
+      {"at the table's end", 1078, -1, false},
+      {"zero", 0, -1, false},
+      {"inside the table", 100, -1, false},
+      {"no room for the rows before bfSize", 1078 + 8, -1, false},
+      {"far beyond", 0xFFFFFFFF, -1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     BmpBuilder file;
     file.bitCount = 8;
     file.width = 4;
     file.height = 2;
     for (int i = 0; i < 256; ++i) file.colorTable.push_back(Quad(IndexColor(i)));
-    file.beforeRows = {1, 2, 3, 4};  // stored row 0 as the library draws it
+    file.beforeRows = {1, 2, 3, 4};  // the gap
     file.rows = {5, 6, 7, 8, 9, 10, 11, 12};
-    file.offBits = offBits;
-    const BmpPicture picture{"offbits", file.Build(), 4, 2,
-                             ShownFromStored(4, 2, true, [](int x, int s) { return IndexColor(1 + x + 4 * s); })};
+    file.offBits = c.offBits;
+    file.fileSize = c.fileSize;
+    // Rows from bfOffBits where it lands inside the gap: 2 bytes of gap, then the file's rows.
+    const int skipped = c.gapSkipped ? 4 : c.offBits == 1078 + 2 ? 2 : 0;
+    const BmpPicture picture{"offbits", file.Build(), 4, 2, ShownFromStored(4, 2, true, [&](int x, int s) {
+                               return IndexColor(1 + skipped + x + 4 * s);
+                             })};
     for (BmpRoute route : kAllRoutes) {
       SCOPED_TRACE(RouteName(route));
       Canvas canvas(6, 4, kBackground);
@@ -219,13 +247,13 @@ TEST(BmpFileTest, RowsFollowTheColourTableWhateverOffBitsSays) {
   }
 }
 
-// A file shorter than its bfSize is drawn, and what it did not deliver is drawn as zero bytes: here palette
-// index 0 for the missing pixels of an 8-bit picture.
-TEST(BmpFileTest, ShortFileIsDrawnWithZerosForTheMissingPart) {
+// A file shorter than its picture is drawn as far as its rows go: the whole rows it holds (here stored row 0 of
+// a bottom-up 8-bit picture and half of row 1); the others leave the canvas as it was, and cost no memory.
+TEST(BmpFileTest, ShortFileDrawsTheWholeRowsItHolds) {
   const BmpPicture full = Small8();
-  const std::vector<uint8_t> bytes = Cut(full.bytes, full.bytes.size() - 10);  // stored row 0 and half of row 1
+  const std::vector<uint8_t> bytes = Cut(full.bytes, full.bytes.size() - 10);
   const BmpPicture picture{"short", bytes, 4, 4, ShownFromStored(4, 4, true, [](int x, int s) {
-                             return IndexColor(s == 0 || (s == 1 && x < 2) ? 1 + x + 4 * s : 0);
+                             return s == 0 ? IndexColor(1 + x + 4 * s) : kUntouched;
                            })};
   const LiveCounts before = TakeLiveCounts();
   for (BmpRoute route : {BmpRoute::kDrawFile, BmpRoute::kDrawFile32}) {
@@ -233,6 +261,10 @@ TEST(BmpFileTest, ShortFileIsDrawnWithZerosForTheMissingPart) {
     Canvas canvas(6, 6, kBackground);
     EXPECT_EQ(DrawBmp(route, canvas.dc(), bytes, "short.bmp", 1, 1), 1);
     ExpectCanvasShows(canvas, picture, {1, 1, 0, 0, 4, 4});
+    // The top band of 2 x 2 cells: stored rows 2 and 3, of which the file holds none.
+    Canvas top(6, 6, kBackground);
+    EXPECT_EQ(DrawBmp(route, top.dc(), bytes, "short.bmp", 1, 1, Grid{1, 0, 2, 1}), 1);
+    ExpectCanvasShows(top, picture, {1, 1, 0, 0, 0, 0});
   }
   ExpectSameLiveCounts(before);
 }

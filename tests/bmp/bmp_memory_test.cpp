@@ -37,17 +37,25 @@ TEST(BmpMemoryTest, AnythingButBmIsRefused) {
   }
 }
 
-// Only bytes 0, 1 and 18 to 25 are read: an image of 26 bytes is measured, a top-down one reports its height
-// as stored.
+// Only bytes 0, 1 and 14 to 25 are read (biSize, which says the form of the header, and the size fields): an
+// image of 26 bytes is measured, a top-down one reports its height as stored, and the 12-byte header's 16-bit
+// fields are read as such.
 TEST(BmpMemoryTest, TwentySixBytesAreEnoughToMeasure) {
-  const uint8_t image[26] = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                             100, 0, 0, 0,                        // biWidth 100
-                             0xC4, 0xFF, 0xFF, 0xFF};             // biHeight -60
-  const std::vector<uint8_t> exact(image, image + sizeof image);  // on the heap, so a read past it is caught
-  int width = kKept, height = kKept;
-  EXPECT_EQ(QBMP_GetMemFileInfo(exact.data(), &width, &height), 1);
-  EXPECT_EQ(width, 100);
-  EXPECT_EQ(height, -60);
+  const uint8_t info[26] = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                            40, 0, 0, 0,                   // biSize
+                            100, 0, 0, 0,                  // biWidth 100
+                            0xC4, 0xFF, 0xFF, 0xFF};       // biHeight -60
+  const uint8_t core[26] = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                            12, 0, 0, 0,                   // bcSize
+                            100, 0, 0xC4, 0xFF,            // bcWidth 100, bcHeight 65476 (unsigned)
+                            1, 0, 24, 0};
+  for (const uint8_t* image : {info, core}) {
+    const std::vector<uint8_t> exact(image, image + 26);  // on the heap, so a read past it is caught
+    int width = kKept, height = kKept;
+    EXPECT_EQ(QBMP_GetMemFileInfo(exact.data(), &width, &height), 1);
+    EXPECT_EQ(width, 100);
+    EXPECT_EQ(height, image == info ? -60 : 65476);
+  }
 }
 
 // The caller's image may lie at any address; the 32-bit fields are read wherever they fall, and the image is

@@ -3,13 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "gif/gif_builder.h"
 #include "support/canvas.h"
+#include "support/files.h"
 #include "support/live_counts.h"
 
 #ifndef _WIN32
@@ -20,23 +19,19 @@ namespace {
 
 constexpr COLORREF kBackground = RGB(0x12, 0x34, 0x56);
 
-Bytes ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// A file of the working directory, removed at the end of the scope.
-class TempFile {
+// A file of the working directory under exactly the given name (the name is what is under test), removed at the
+// end of the scope.
+class ExactNameFile {
  public:
-  TempFile(std::string name, const Bytes& bytes) : name_(std::move(name)) {
+  ExactNameFile(std::string name, const Bytes& bytes) : name_(std::move(name)) {
     if (FILE* out = std::fopen(name_.c_str(), "wb")) {
       std::fwrite(bytes.data(), 1, bytes.size(), out);
       std::fclose(out);
     }
   }
-  ~TempFile() { std::remove(name_.c_str()); }
-  TempFile(const TempFile&) = delete;
-  TempFile& operator=(const TempFile&) = delete;
+  ~ExactNameFile() { std::remove(name_.c_str()); }
+  ExactNameFile(const ExactNameFile&) = delete;
+  ExactNameFile& operator=(const ExactNameFile&) = delete;
 
  private:
   std::string name_;
@@ -91,6 +86,9 @@ const NameCase kNames[] = {
     {"pic.\xE2mp", Road::None},
     {"pic.\xC7IF", Road::None},
     {"pic.b\xCDp", Road::None},
+    {"pic\x0E" "bmp", Road::None},  // 0x0E | 0x20 is '.': only a fold of every byte would take these
+    {"pic\x0E" "gif", Road::None},
+    {"pic\x0E" "BMP", Road::None},
 };
 
 // What the export chosen by the name draws and reports, from the named file's bytes.
@@ -118,7 +116,7 @@ TEST(Dispatch, TheLastFourBytesChooseTheExport) {
   for (const NameCase& c : kNames) {
     for (bool fileIsBmp : {true, false}) {
       SCOPED_TRACE(std::string("\"") + c.name + "\" holding a " + (fileIsBmp ? "BMP" : "GIF") + " file");
-      const TempFile file(c.name, fileIsBmp ? bmp : gif);
+      const ExactNameFile file(c.name, fileIsBmp ? bmp : gif);
       const Expected expected = ExpectedFor(c.road, fileIsBmp);
       Canvas drawn(140, 40, kBackground), direct(140, 40, kBackground);
       const LiveCounts before = TakeLiveCounts();
@@ -142,7 +140,7 @@ TEST(Dispatch, TheLastFourBytesChooseTheExport) {
         QdiagFailAcquisition(QDIAG_FILE, 1);
         EXPECT_EQ(QDIB_DrawFile(drawn.dc(), c.name, 0, 0, 1, 0, 1, 0), 0);
         EXPECT_EQ(QDIB_GetFileInfo(c.name, &width, &height), 0);
-        const TempFile probe("probe.bmp", bmp);
+        const ExactNameFile probe("probe.bmp", bmp);
         EXPECT_EQ(QBMP_DrawFile(drawn.dc(), "probe.bmp", 0, 0, 1, 0, 1, 0), 0) << "the planned failure was used up";
         QdiagClearFaults();
         EXPECT_EQ(QBMP_DrawFile(drawn.dc(), "probe.bmp", 0, 0, 1, 0, 1, 0), 1);
@@ -154,7 +152,7 @@ TEST(Dispatch, TheLastFourBytesChooseTheExport) {
 
 // The cell grid reaches the BMP export; a GIF is drawn whole, whatever the grid says.
 TEST(Dispatch, TheGridReachesTheBmpExportOnly) {
-  const TempFile bmp("grid.bmp", SheetBmp()), gif("grid.gif", SmallGif());
+  const ExactNameFile bmp("grid.bmp", SheetBmp()), gif("grid.gif", SmallGif());
   struct Grid {
     int columns, column, rows, row;
   } const grids[] = {{4, 2, 1, 0}, {4, 1, 2, 0}, {2, 1, 2, 1}, {0, 0, 0, 0}};
@@ -189,7 +187,7 @@ TEST(Dispatch, NullNamesAndMissingFiles) {
 #ifndef _WIN32
 // A file that cannot be opened is the chosen export's refusal, with nothing left open.
 TEST(Dispatch, AFileThatCannotBeOpenedLeaksNothing) {
-  const TempFile bmp("shut.bmp", SheetBmp());
+  const ExactNameFile bmp("shut.bmp", SheetBmp());
   Canvas canvas(4, 4, kBackground);
   const LiveCounts before = TakeLiveCounts();
   QdiagFailAcquisition(QDIAG_FILE, 1);

@@ -90,6 +90,44 @@ TEST(QGIF_DrawFile, RefusesWhatIsNoGifImage) {
   EXPECT_EQ(QGIF_DrawFile(canvas.dc(), nullptr, 0, 0), 0);
 }
 
+// Where the first image's data (its minimum code size byte) begins: past the screen, its table, the extensions,
+// the descriptor and its table.
+size_t ImageDataStart(const Bytes& gif) {
+  const auto tableBytes = [](uint8_t packed) { return (packed & 0x80) ? size_t(3) << ((packed & 7) + 1) : 0; };
+  size_t at = 13 + tableBytes(gif.at(10));
+  while (gif.at(at) != 0x2C) {
+    at += 2;  // introducer and label
+    while (gif.at(at) != 0) at += size_t(gif.at(at)) + 1;
+    ++at;
+  }
+  return at + 10 + tableBytes(gif.at(at + 9));
+}
+
+// A descriptor that claims far more than its file can back is refused at once; a real picture whose image data
+// is cut in half is still drawn.
+TEST(QGIF_DrawFile, RefusesImagesThatTheFileCannotBackButDrawsCutPictures) {
+  const TempFile hostile("qgif_unbacked.gif",
+                         GifBuilder().Header().Screen(1, 1).Descriptor(0, 0, 65535, 5461).Raw({2, 0, 0x3B}).bytes);
+  Canvas canvas(3, 3, kBackground);
+  const LiveCounts before = TakeLiveCounts();
+  EXPECT_EQ(QGIF_DrawFile(canvas.dc(), hostile.path(), 0, 0), 0);
+  ExpectSameLiveCounts(before);
+  ExpectPixels(canvas, 0, 0, {"...", "...", "..."}, kLegend);
+
+  for (const CorpusFile& file : CorpusFiles()) {
+    SCOPED_TRACE(file.name);
+    const Bytes whole = ReadWholeFile(CorpusPath(file, ".gif"));
+    ASSERT_FALSE(whole.empty());
+    const size_t dataStart = ImageDataStart(whole);
+    const TempFile half("qgif_half.gif", Bytes(whole.begin(), whole.begin() + long(dataStart + (whole.size() - dataStart) / 2)));
+    int width = 0, height = 0;
+    std::vector<uint8_t> expected;
+    ASSERT_TRUE(ReadExpectedPixels(file, &width, &height, &expected));
+    Canvas target(width, height, kBackground);
+    EXPECT_EQ(QGIF_DrawFile(target.dc(), half.path(), 0, 0), 1);
+  }
+}
+
 TEST(QGIF_DrawFile, ReturnsOneWhateverTheDrawingReports) {
   const TempFile file("qgif_nodc.gif", GifBuilder().Header().Screen(2, 2, kFour).Image(2, 2, {0, 1, 2, 3}, 2).bytes);
   EXPECT_EQ(QGIF_DrawFile(nullptr, file.path(), 0, 0), 1);

@@ -239,6 +239,50 @@ TEST(DecodeGifFile, RefusesEmptyAndOversizedImages) {
   }
 }
 
+// 26 bytes whose descriptor claims 65535 x 5461 pixels (a raster just under the 1 GiB limit) and whose image
+// data is a minimum code size and a terminator.
+Bytes DescriptorWithoutData() {
+  return GifBuilder().Header().Screen(1, 1).Descriptor(0, 0, 65535, 5461).Raw({2, 0, 0x3B}).bytes;
+}
+
+// LZW makes at most about 4096 pixels of a 12-bit code: a file whose bytes after the descriptor cannot back the
+// image at that ratio never held it, however the data stops short. It is refused before anything is allocated.
+TEST(DecodeGifFile, RefusesImagesThatTheFileCannotBack) {
+  const Bytes hostile = DescriptorWithoutData();
+  ASSERT_EQ(hostile.size(), 26u);
+  EXPECT_FALSE(DecodeGifBytes(hostile).ok);
+  const TempFile file("descriptor_without_data.gif", hostile);
+  int width = -1, height = -1;
+  EXPECT_EQ(DecodeGifFile(file.path(), &width, &height), nullptr);
+  EXPECT_EQ(width, -1);
+  // Small images need no data at all to draw in entry 0.
+  const DecodedGif small = DecodeGifBytes(GifBuilder().Header().Screen(64, 64, kFour).Descriptor(0, 0, 64, 64).Raw({2}).bytes);
+  ASSERT_TRUE(small.ok);
+  EXPECT_EQ(Colors(small), std::vector<uint32_t>(64 * 64, 0xFF0000));
+}
+
+// One colour and a table that is never cleared is as tight as LZW gets (about 2730 pixels a byte, once the
+// strings are long); cut to a half or a third of its image data, such a file still draws, the rest in entry 0.
+TEST(DecodeGifFile, LargeFlatPictureCutShortStillDecodes) {
+  constexpr int kWidth = 4000, kHeight = 2500;
+  GifBuilder gif;
+  gif.Header().Screen(kWidth, kHeight, kFour).Descriptor(0, 0, kWidth, kHeight);
+  const size_t dataStart = gif.bytes.size();
+  gif.Data(2, LzwEncode(Bytes(size_t(kWidth) * kHeight, 1), 2, {.clearWhenFull = false})).Trailer();
+  const size_t dataBytes = gif.bytes.size() - dataStart;
+  for (size_t part : {2, 3}) {
+    SCOPED_TRACE("1/" + std::to_string(part) + " of " + std::to_string(dataBytes) + " bytes of image data");
+    const Bytes cut(gif.bytes.begin(), gif.bytes.begin() + long(dataStart + dataBytes / part));
+    const DecodedGif decoded = DecodeGifBytes(cut);
+    ASSERT_TRUE(decoded.ok);
+    EXPECT_EQ(decoded.width, kWidth);
+    EXPECT_EQ(decoded.height, kHeight);
+    const std::vector<uint32_t> colors = Colors(decoded);
+    EXPECT_EQ(colors.front(), 0x00FF00u);
+    EXPECT_EQ(colors.back(), 0xFF0000u);
+  }
+}
+
 TEST(FillRaster, FirstCodesBeyondTheTableAreDrawnBlack) {
   // Minimum code size 9: the first code 300 is a value of 300, outside any colour table; the literal 300
   // later in the data is the byte 300 mod 256 = 44.

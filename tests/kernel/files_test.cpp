@@ -5,6 +5,11 @@
 #include <cstring>
 #include <string>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include "kernel_files.h"
 #include "support/live_counts.h"
 
@@ -141,22 +146,75 @@ TEST(CompatibilityFiles, HfileWorksWithTheHandleFunctions) {
   ExpectSameLiveCounts(before);
 }
 
-// Programs written for Windows separate folders with backslashes.
-TEST(FileOpen, BackslashSeparatesFolders) {
+// Windows separates folders with backslashes; Linux takes a backslash as a character of the name, as its C
+// library and every other program there do.
+TEST(FileOpen, BackslashIsWhatTheSystemMakesOfIt) {
   const std::vector<uint8_t> expected = ReadWholeFile(kFixturePictures[1].bmpPath);
   ASSERT_FALSE(expected.empty());
+#ifdef _WIN32
+  const bool separates = true;
+#else
+  const bool separates = false;
+#endif
   HANDLE handle = OpenForReading("fixtures\\square8.bmp");
-  ASSERT_NE(handle, INVALID_HANDLE_VALUE);
-  std::vector<uint8_t> got(expected.size() + 1);
-  DWORD count = 0;
-  EXPECT_TRUE(ReadFile(handle, got.data(), static_cast<DWORD>(got.size()), &count, nullptr));
-  EXPECT_EQ(count, expected.size());
-  got.resize(count);
-  EXPECT_EQ(got, expected);
-  EXPECT_TRUE(CloseHandle(handle));
   HFILE old = _lopen("fixtures\\square8.bmp", OF_READ);
+  EXPECT_EQ(handle != INVALID_HANDLE_VALUE, separates);
+  EXPECT_EQ(old != HFILE_ERROR, separates);
+  if (handle != INVALID_HANDLE_VALUE) {
+    std::vector<uint8_t> got(expected.size() + 1);
+    DWORD count = 0;
+    EXPECT_TRUE(ReadFile(handle, got.data(), static_cast<DWORD>(got.size()), &count, nullptr));
+    got.resize(count);
+    EXPECT_EQ(got, expected);
+    EXPECT_TRUE(CloseHandle(handle));
+  }
+  if (old != HFILE_ERROR) {
+    EXPECT_EQ(_lclose(old), 0);
+  }
+#ifndef _WIN32
+  // A name with a backslash in it is a name like any other.
+  TempFile named("back\\slash.bin", Counting(5));
+  handle = OpenForReading(named.path());
+  ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+  EXPECT_TRUE(CloseHandle(handle));
+#endif
+}
+
+// What a handle reads from: a file on a disk, or (POSIX only here) a FIFO, which opens at once without a writer.
+TEST(FileOpen, GetFileTypeTellsFilesFromPipes) {
+  TempFile file("type.bin", Counting(4));
+  HANDLE handle = OpenForReading(file.path());
+  ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(GetFileType(handle), static_cast<DWORD>(FILE_TYPE_DISK));
+  EXPECT_TRUE(CloseHandle(handle));
+  EXPECT_EQ(GetFileType(INVALID_HANDLE_VALUE), static_cast<DWORD>(FILE_TYPE_UNKNOWN));
+  EXPECT_EQ(GetFileType(nullptr), static_cast<DWORD>(FILE_TYPE_UNKNOWN));
+#ifndef _WIN32
+  unlink("type-fifo");
+  ASSERT_EQ(mkfifo("type-fifo", 0600), 0);
+  handle = OpenForReading("type-fifo");
+  ASSERT_NE(handle, INVALID_HANDLE_VALUE) << "opening a FIFO without a writer does not wait";
+  EXPECT_EQ(GetFileType(handle), static_cast<DWORD>(FILE_TYPE_PIPE));
+  uint8_t byte = 0;
+  DWORD count = 1;
+  EXPECT_TRUE(ReadFile(handle, &byte, 1, &count, nullptr)) << "no writer: the end at once";
+  EXPECT_EQ(count, 0u);
+  EXPECT_TRUE(CloseHandle(handle));
+  HFILE old = _lopen("type-fifo", OF_READ);
   ASSERT_NE(old, HFILE_ERROR);
+  EXPECT_EQ(GetFileType(reinterpret_cast<HANDLE>(static_cast<INT_PTR>(old))), static_cast<DWORD>(FILE_TYPE_PIPE));
   EXPECT_EQ(_lclose(old), 0);
+  unlink("type-fifo");
+  handle = OpenForReading("/dev/null");
+  ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(GetFileType(handle), static_cast<DWORD>(FILE_TYPE_CHAR));
+  EXPECT_TRUE(CloseHandle(handle));
+#else
+  handle = OpenForReading("NUL");
+  ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(GetFileType(handle), static_cast<DWORD>(FILE_TYPE_CHAR));
+  EXPECT_TRUE(CloseHandle(handle));
+#endif
 }
 
 TEST(FileOpen, EmptyFileReadsNothing) {

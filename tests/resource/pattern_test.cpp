@@ -158,6 +158,174 @@ TEST_P(ResourceTest, MissingPatternFillsTheRectangleLightGrey) {
   }
 }
 
+// The pattern under a DC's coordinate spaces must leave exactly the pixels of the plain walk: every tile of the
+// rectangle, asked of RectVisible and drawn with the same StretchDIBits call when it says yes, on a second DC with
+// the same mapping.
+struct LockedPicture {
+  const BITMAPINFO* info = nullptr;
+  const void* bits = nullptr;
+  int width = 0, height = 0;
+};
+
+LockedPicture LockPicture(HMODULE module, UINT id) {
+  LockedPicture picture;
+  HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(id), RT_BITMAP);
+  HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
+  const auto* header = loaded ? static_cast<const BITMAPINFOHEADER*>(LockResource(loaded)) : nullptr;
+  if (header == nullptr) return picture;
+  const DWORD colors = header->biClrUsed != 0 ? header->biClrUsed : header->biBitCount <= 8 ? 1u << header->biBitCount : 0;
+  picture.info = reinterpret_cast<const BITMAPINFO*>(header);
+  picture.bits = reinterpret_cast<const BYTE*>(header) + header->biSize + 4 * colors;
+  picture.width = header->biWidth;
+  picture.height = header->biHeight < 0 ? -header->biHeight : header->biHeight;
+  return picture;
+}
+
+void DrawPlainWalk(HDC dc, const RECT& rect, const LockedPicture& picture) {
+  const int w = picture.width, h = picture.height;
+  if (rect.top >= rect.bottom) return;
+  int shift = 0;
+  for (int y = rect.top;; y += h) {
+    for (int x = rect.left; x < rect.right;) {
+      const int width = x == rect.left ? w - shift : w;
+      const int sourceX = x == rect.left ? shift : 0;
+      const RECT tile{x, y, x + width, y + h};
+      if (RectVisible(dc, &tile))
+        StretchDIBits(dc, x, y, width, h, sourceX, 0, width, h, picture.bits, picture.info, DIB_RGB_COLORS, SRCCOPY);
+      x += width;
+    }
+    shift = (shift + 20) % w;
+    if (y + h >= rect.bottom) break;
+  }
+}
+
+void Anisotropic(HDC dc, int windowX, int windowY, int viewportX, int viewportY) {
+  SetMapMode(dc, MM_ANISOTROPIC);
+  SetWindowExtEx(dc, windowX, windowY, nullptr);
+  SetViewportExtEx(dc, viewportX, viewportY, nullptr);
+}
+
+void World(HDC dc, XFORM transform) {
+  SetGraphicsMode(dc, GM_ADVANCED);
+  SetWorldTransform(dc, &transform);
+}
+
+struct MappedCase {
+  const char* name;
+  void (*apply)(HDC dc);
+  RECT rect;          // covers what the 200 x 200 canvas shows, and more
+  bool coversCanvas;  // the walk paints (nearly) every pixel: an axis-aligned mapping leaves no gaps between tiles
+};
+
+const MappedCase kMappedCases[] = {
+    {"Origins",
+     [](HDC dc) {
+       SetViewportOrgEx(dc, 13, -7, nullptr);
+       SetWindowOrgEx(dc, -5, 9, nullptr);
+     },
+     {-30, -20, 230, 240}, true},
+    {"Scaled3By2", [](HDC dc) { Anisotropic(dc, 1, 1, 3, 2); }, {-10, -10, 90, 120}, true},
+    {"ScaledDownTwoThirds", [](HDC dc) { Anisotropic(dc, 3, 3, 2, 2); }, {-20, -20, 330, 330}, true},
+    {"FlippedInX",
+     [](HDC dc) {
+       Anisotropic(dc, 1, 1, -1, 1);
+       SetViewportOrgEx(dc, 200, 0, nullptr);
+     },
+     {-20, -20, 230, 230}, true},
+    {"FlippedInY",
+     [](HDC dc) {
+       Anisotropic(dc, 1, 1, 1, -1);
+       SetViewportOrgEx(dc, 0, 200, nullptr);
+     },
+     {-20, -20, 230, 230}, true},
+    {"FlippedBothScaled",
+     [](HDC dc) {
+       Anisotropic(dc, 2, 2, -3, -5);
+       SetViewportOrgEx(dc, 190, 197, nullptr);
+     },
+     {-20, -20, 140, 100}, true},
+    {"LoMetric",
+     [](HDC dc) {
+       SetMapMode(dc, MM_LOMETRIC);
+       SetViewportOrgEx(dc, 0, 200, nullptr);
+     },
+     {-40, -40, 580, 580}, true},
+    {"HiMetric",
+     [](HDC dc) {
+       SetMapMode(dc, MM_HIMETRIC);
+       SetViewportOrgEx(dc, 0, 200, nullptr);
+     },
+     {-400, -400, 5700, 5700}, true},
+    {"Twips",
+     [](HDC dc) {
+       SetMapMode(dc, MM_TWIPS);
+       SetViewportOrgEx(dc, 0, 200, nullptr);
+     },
+     {-200, -200, 3200, 3200}, true},
+    {"RightToLeft", [](HDC dc) { SetLayout(dc, LAYOUT_RTL); }, {-20, -20, 230, 230}, true},
+    {"RightToLeftScaledWithOrigins",
+     [](HDC dc) {
+       SetLayout(dc, LAYOUT_RTL);
+       Anisotropic(dc, 2, 2, 3, 3);
+       SetViewportOrgEx(dc, 10, 5, nullptr);
+       SetWindowOrgEx(dc, 3, -4, nullptr);
+     },
+     {-140, -40, 160, 160}, true},
+    {"Rotated10Degrees", [](HDC dc) { World(dc, XFORM{0.984808f, 0.173648f, -0.173648f, 0.984808f, 20, 2}); },
+     {-60, -60, 260, 260}, false},
+    {"RotatedMinus30Degrees", [](HDC dc) { World(dc, XFORM{0.866025f, -0.5f, 0.5f, 0.866025f, 100, 100}); },
+     {-160, -160, 160, 160}, false},
+    {"Rotated90Degrees", [](HDC dc) { World(dc, XFORM{0, 1, -1, 0, 200, 0}); }, {-20, -20, 230, 230}, false},
+    {"ShearedWithAFlippedViewport",
+     [](HDC dc) {
+       World(dc, XFORM{1.5f, 0.25f, -0.5f, 1.25f, 20.3f, 0.7f});
+       Anisotropic(dc, 2, 3, 3, -2);
+       SetViewportOrgEx(dc, 0, 200, nullptr);
+       SetWindowOrgEx(dc, -1, 2, nullptr);
+     },
+     {-300, -300, 400, 400}, false},
+};
+
+TEST_P(ResourceTest, PatternUnderAMappingLeavesThePixelsOfThePlainWalk) {
+  const UINT ids[] = {kSquare8, kTopDown24};
+  for (const MappedCase& c : kMappedCases) {
+    for (UINT id : ids) {
+      for (bool clipped : {false, true}) {
+        SCOPED_TRACE(std::string(c.name) + " picture " + std::to_string(id) + (clipped ? " clipped" : ""));
+        const LockedPicture picture = LockPicture(module_, id);
+        ASSERT_NE(picture.info, nullptr);
+        Canvas pattern(200, 200, kBackground), walk(200, 200, kBackground);
+        for (HDC dc : {pattern.dc(), walk.dc()}) {
+          c.apply(dc);
+          if (clipped) {
+            // A device region: the same pixels whatever the mapping.
+            HRGN region = CreateRectRgn(60, 70, 131, 150);
+            SelectClipRgn(dc, region);
+            DeleteObject(region);
+          }
+        }
+        EXPECT_EQ(QDIB_DrawPattern(pattern.dc(), &c.rect, module_, id), 1);
+        DrawPlainWalk(walk.dc(), c.rect, picture);
+        int differing = 0, painted = 0;
+        std::string first;
+        for (int y = 0; y < 200; ++y) {
+          for (int x = 0; x < 200; ++x) {
+            const COLORREF want = walk.Pixel(x, y), got = pattern.Pixel(x, y);
+            if (want != kBackground) ++painted;
+            if (want != got && differing++ == 0)
+              first = "(" + std::to_string(x) + ", " + std::to_string(y) + ") is " + ColorName(got) + ", the walk's " +
+                      ColorName(want);
+          }
+        }
+        EXPECT_EQ(differing, 0) << differing << " pixels differ; first: " << first;
+        // Mapped tiles may leave a seam of a pixel where rounding meets a flip; nearly all of it is painted.
+        const int area = clipped ? 71 * 80 : 200 * 200;
+        EXPECT_GT(painted, c.coversCanvas ? area * 95 / 100 : 0) << "the walk drew " << painted;
+      }
+    }
+  }
+}
+
 #ifndef _WIN32
 struct Tile {
   int64_t x, y, width, sourceX;
@@ -196,14 +364,17 @@ struct TracedPattern {
   int rectVisibleCalls = 0;
 };
 
-// The StretchDIBits calls of one QDIB_DrawPattern, each checked to be an unscaled whole-height tile.
+// The StretchDIBits calls of one QDIB_DrawPattern, each checked to be an unscaled tile (whole-height unless the
+// height is given as -1).
 TracedPattern TracePattern(HDC dc, const RECT& rect, HMODULE module, UINT id, int64_t height) {
   const std::vector<QdiagTraceEntry> entries = TraceOf([&] { EXPECT_EQ(QDIB_DrawPattern(dc, &rect, module, id), 1); });
   TracedPattern traced;
   traced.rectVisibleCalls = static_cast<int>(OnlyOperation(entries, "RectVisible").size());
   for (const QdiagTraceEntry& entry : OnlyOperation(entries, "StretchDIBits")) {
     const int64_t* a = entry.arguments;
-    EXPECT_EQ(a[4], height);
+    if (height >= 0) {
+      EXPECT_EQ(a[4], height);
+    }
     EXPECT_EQ(a[6], 0);
     EXPECT_EQ(a[7], a[3]);
     EXPECT_EQ(a[8], a[4]);
@@ -269,6 +440,20 @@ TEST_P(ResourceTest, PatternDrawsOnlyTheTilesThatTouchTheClippingRegion) {
       EXPECT_EQ(traced.drawn, expected) << Describe(traced.drawn);
       EXPECT_EQ(traced.rectVisibleCalls, static_cast<int>(expected.size()));
     }
+  }
+}
+
+// Under a mapping, a rectangle over the whole plane still costs about the tiles the canvas shows: the drawn ones
+// and a ring of RectVisible questions around them.
+TEST_P(ResourceTest, HugePatternUnderAMappingCostsAboutTheTilesItShows) {
+  const RECT huge{INT_MIN / 2, INT_MIN / 2, INT_MAX / 2, INT_MAX / 2};
+  for (const MappedCase& c : kMappedCases) {
+    SCOPED_TRACE(c.name);
+    Canvas canvas(200, 200, kBackground);
+    c.apply(canvas.dc());
+    const TracedPattern traced = TracePattern(canvas.dc(), huge, module_, kSquare8, -1);
+    EXPECT_GT(traced.drawn.size(), 0u);
+    EXPECT_LE(traced.rectVisibleCalls, 2 * static_cast<int>(traced.drawn.size()) + 200);
   }
 }
 

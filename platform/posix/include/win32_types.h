@@ -1,11 +1,8 @@
-// Win32 types, structures and constants with their Win32 sizes, for code that runs on the POSIX platform layer.
+/* Win32 types, structures and constants with their Win32 sizes, for code that runs on the POSIX platform layer. */
 #pragma once
 
 #include <stddef.h>
 #include <stdint.h>
-#ifndef __cplusplus
-#include <assert.h>  // static_assert, for hosts written in C
-#endif
 
 #define WINAPI
 #define CALLBACK
@@ -42,7 +39,7 @@ typedef HANDLE HGLOBAL;
 typedef HANDLE HLOCAL;
 typedef int HFILE;
 
-// Distinct pointer types per handle kind, so that passing a palette where a DC belongs fails to compile.
+/* Distinct pointer types per handle kind, so that passing a palette where a DC belongs fails to compile. */
 #define QORVEL_DECLARE_HANDLE(name) \
   struct name##__ {                 \
     int unused;                     \
@@ -74,7 +71,24 @@ typedef struct tagRECT {
 typedef struct tagPOINT {
   LONG x;
   LONG y;
-} POINT;
+} POINT, *LPPOINT;
+
+typedef struct tagSIZE {
+  LONG cx;
+  LONG cy;
+} SIZE, *LPSIZE;
+
+typedef float FLOAT;
+
+/* A world transform: x' = x eM11 + y eM21 + eDx, y' = x eM12 + y eM22 + eDy. */
+typedef struct tagXFORM {
+  FLOAT eM11;
+  FLOAT eM12;
+  FLOAT eM21;
+  FLOAT eM22;
+  FLOAT eDx;
+  FLOAT eDy;
+} XFORM, *LPXFORM;
 
 typedef struct tagRGBQUAD {
   BYTE rgbBlue;
@@ -163,16 +177,27 @@ typedef struct _OVERLAPPED {
   HANDLE hEvent;
 } OVERLAPPED, *LPOVERLAPPED;
 
-static_assert(sizeof(WORD) == 2 && sizeof(DWORD) == 4 && sizeof(LONG) == 4 && sizeof(UINT) == 4, "Win32 widths");
-static_assert(sizeof(RECT) == 16, "RECT is 16 bytes");
-static_assert(sizeof(RGBQUAD) == 4, "RGBQUAD is 4 bytes");
-static_assert(sizeof(BITMAPINFOHEADER) == 40, "BITMAPINFOHEADER is 40 bytes");
-static_assert(offsetof(BITMAPINFOHEADER, biBitCount) == 14 && offsetof(BITMAPINFOHEADER, biClrUsed) == 32,
-              "BITMAPINFOHEADER layout");
-static_assert(offsetof(BITMAPINFO, bmiColors) == 40, "colour table follows the header");
-static_assert(sizeof(BITMAPFILEHEADER) == 14 && offsetof(BITMAPFILEHEADER, bfOffBits) == 10,
-              "BITMAPFILEHEADER layout");
-static_assert(sizeof(PALETTEENTRY) == 4 && offsetof(LOGPALETTE, palPalEntry) == 4, "LOGPALETTE layout");
+/* The layouts that files and Win32 callers rely on, checked where the language can (C++11, C11). */
+#if defined(__cplusplus) && __cplusplus >= 201103L
+#define QORVEL_SIZE_CHECK(condition, message) static_assert(condition, message)
+#elif defined(__STDC_VERSION__) && __STDC_VERSION__ >= 201112L
+#define QORVEL_SIZE_CHECK(condition, message) _Static_assert(condition, message)
+#endif
+#ifdef QORVEL_SIZE_CHECK
+QORVEL_SIZE_CHECK(sizeof(WORD) == 2 && sizeof(DWORD) == 4 && sizeof(LONG) == 4 && sizeof(UINT) == 4,
+                  "Win32 widths");
+QORVEL_SIZE_CHECK(sizeof(RECT) == 16, "RECT is 16 bytes");
+QORVEL_SIZE_CHECK(sizeof(RGBQUAD) == 4, "RGBQUAD is 4 bytes");
+QORVEL_SIZE_CHECK(sizeof(POINT) == 8 && sizeof(SIZE) == 8 && sizeof(XFORM) == 24, "POINT, SIZE and XFORM sizes");
+QORVEL_SIZE_CHECK(sizeof(BITMAPINFOHEADER) == 40, "BITMAPINFOHEADER is 40 bytes");
+QORVEL_SIZE_CHECK(offsetof(BITMAPINFOHEADER, biBitCount) == 14 && offsetof(BITMAPINFOHEADER, biClrUsed) == 32,
+                  "BITMAPINFOHEADER layout");
+QORVEL_SIZE_CHECK(offsetof(BITMAPINFO, bmiColors) == 40, "colour table follows the header");
+QORVEL_SIZE_CHECK(sizeof(BITMAPFILEHEADER) == 14 && offsetof(BITMAPFILEHEADER, bfOffBits) == 10,
+                  "BITMAPFILEHEADER layout");
+QORVEL_SIZE_CHECK(sizeof(PALETTEENTRY) == 4 && offsetof(LOGPALETTE, palPalEntry) == 4, "LOGPALETTE layout");
+#undef QORVEL_SIZE_CHECK
+#endif
 
 #define MAKEINTRESOURCEA(i) ((LPSTR)(ULONG_PTR)((WORD)(i)))
 #define MAKEINTRESOURCE MAKEINTRESOURCEA
@@ -183,7 +208,7 @@ static_assert(sizeof(PALETTEENTRY) == 4 && offsetof(LOGPALETTE, palPalEntry) == 
 #define GetGValue(c) ((BYTE)((c) >> 8))
 #define GetBValue(c) ((BYTE)((c) >> 16))
 
-// Compression of DIB pixel rows.
+/* Compression of DIB pixel rows. */
 #define BI_RGB 0
 #define BI_RLE8 1
 #define BI_RLE4 2
@@ -193,7 +218,7 @@ static_assert(sizeof(PALETTEENTRY) == 4 && offsetof(LOGPALETTE, palPalEntry) == 
 #define DIB_PAL_COLORS 1
 #define CBM_INIT 4
 
-// Raster operations.
+/* Raster operations. */
 #define SRCCOPY 0x00CC0020
 #define SRCPAINT 0x00EE0086
 #define SRCAND 0x008800C6
@@ -208,9 +233,11 @@ static_assert(sizeof(PALETTEENTRY) == 4 && offsetof(LOGPALETTE, palPalEntry) == 
 #define GDI_ERROR 0xFFFFFFFFu
 #define CLR_INVALID 0xFFFFFFFFu
 
-// GetDeviceCaps indices.
+/* GetDeviceCaps indices. */
 #define TECHNOLOGY 2
 #define DT_RASDISPLAY 1
+#define HORZSIZE 4
+#define VERTSIZE 6
 #define HORZRES 8
 #define VERTRES 10
 #define BITSPIXEL 12
@@ -222,7 +249,24 @@ static_assert(sizeof(PALETTEENTRY) == 4 && offsetof(LOGPALETTE, palPalEntry) == 
 #define LOGPIXELSY 90
 #define RC_PALETTE 0x0100
 
-// Stock objects.
+/* Mapping modes, graphics modes, world-transform changes and layouts. */
+#define MM_TEXT 1
+#define MM_LOMETRIC 2
+#define MM_HIMETRIC 3
+#define MM_LOENGLISH 4
+#define MM_HIENGLISH 5
+#define MM_TWIPS 6
+#define MM_ISOTROPIC 7
+#define MM_ANISOTROPIC 8
+#define GM_COMPATIBLE 1
+#define GM_ADVANCED 2
+#define MWT_IDENTITY 1
+#define MWT_LEFTMULTIPLY 2
+#define MWT_RIGHTMULTIPLY 3
+#define LAYOUT_RTL 0x00000001
+#define LAYOUT_BITMAPORIENTATIONPRESERVED 0x00000008
+
+/* Stock objects. */
 #define WHITE_BRUSH 0
 #define LTGRAY_BRUSH 1
 #define GRAY_BRUSH 2
@@ -232,7 +276,7 @@ static_assert(sizeof(PALETTEENTRY) == 4 && offsetof(LOGPALETTE, palPalEntry) == 
 #define HOLLOW_BRUSH NULL_BRUSH
 #define DEFAULT_PALETTE 15
 
-// Brush styles and palette-entry flags.
+/* Brush styles and palette-entry flags. */
 #define BS_SOLID 0
 #define BS_NULL 1
 #define BS_HOLLOW BS_NULL
@@ -240,7 +284,7 @@ static_assert(sizeof(PALETTEENTRY) == 4 && offsetof(LOGPALETTE, palPalEntry) == 
 #define PC_EXPLICIT 0x02
 #define PC_NOCOLLAPSE 0x04
 
-// Region results and clip modes.
+/* Region results and clip modes. */
 #define ERROR 0
 #define NULLREGION 1
 #define SIMPLEREGION 2
@@ -257,7 +301,7 @@ static_assert(sizeof(PALETTEENTRY) == 4 && offsetof(LOGPALETTE, palPalEntry) == 
 #define OBJ_REGION 8
 #define OBJ_MEMDC 10
 
-// Files.
+/* Files. */
 #define GENERIC_READ 0x80000000u
 #define GENERIC_WRITE 0x40000000u
 #define FILE_SHARE_READ 0x00000001
@@ -270,8 +314,16 @@ static_assert(sizeof(PALETTEENTRY) == 4 && offsetof(LOGPALETTE, palPalEntry) == 
 #define INVALID_HANDLE_VALUE ((HANDLE)(LONG_PTR)-1)
 #define OF_READ 0x00000000
 #define HFILE_ERROR ((HFILE)-1)
+#define INVALID_FILE_SIZE ((DWORD)0xFFFFFFFF)
+#define FILE_BEGIN 0
+#define FILE_CURRENT 1
+#define FILE_END 2
+#define FILE_TYPE_UNKNOWN 0x0000
+#define FILE_TYPE_DISK 0x0001
+#define FILE_TYPE_CHAR 0x0002
+#define FILE_TYPE_PIPE 0x0003
 
-// Memory.
+/* Memory. */
 #define GMEM_FIXED 0x0000
 #define GMEM_MOVEABLE 0x0002
 #define GMEM_ZEROINIT 0x0040
@@ -282,7 +334,7 @@ static_assert(sizeof(PALETTEENTRY) == 4 && offsetof(LOGPALETTE, palPalEntry) == 
 #define LPTR (LMEM_FIXED | LMEM_ZEROINIT)
 #define HEAP_ZERO_MEMORY 0x00000008
 
-// Modules.
+/* Modules. */
 #define LOAD_LIBRARY_AS_DATAFILE 0x00000002
 #define DLL_PROCESS_DETACH 0
 #define DLL_PROCESS_ATTACH 1
