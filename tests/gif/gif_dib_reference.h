@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "file/regular_file.h"
 #include "gif/gif_dib.h"
 #include "gif/gif_reader.h"
 #include "gif/gif_state.h"
@@ -75,7 +76,7 @@ inline uint8_t* ReferenceDecodeGifStream(GifStream* stream, int* widthOut, int* 
 // size and stride in LastGifImage. Null when the file cannot be decoded or the rows cannot be had.
 inline uint8_t* LoadGifDib(const char* path) {
   if (!path) return nullptr;
-  FILE* file = fopen(path, "rb");
+  FILE* file = OpenRegularFileStream(path);
   if (!file) return nullptr;
   GifStream stream;
   OpenGifFileStream(&stream, file);
