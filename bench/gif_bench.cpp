@@ -1,8 +1,10 @@
 // The first image of three GIFs made with ImageMagick (plasma fractals standing in for photos, one of them of a
-// width whose DIB rows take pad bytes, and a UI screenshot), four ways in one run: this library's decoder from the bytes in memory (DecodeGifStream), the road a
-// host calls (QGIF_DrawFile from the file into a 32-bit DIB section), giflib's decode and stb_image's. Every road's
-// pixels are compared with giflib's before anything is timed; the run stops when one differs. The summary gives
-// Mpixel/s and the export's ratios to the peers and to the decoder alone.
+// width whose DIB rows take pad bytes, and a UI screenshot), in one run: this library's decoder from the bytes in
+// memory (DecodeGifStream), the road a host calls (QGIF_DrawFile from the file into a 32-bit DIB section),
+// giflib's decode and stb_image's; and the export's road step by step: reading the file as the stream reader does,
+// decoding from memory into the final DIB rows, and the StretchDIBits of those rows. Every road's pixels are
+// compared with giflib's before anything is timed; the run stops when one differs. The summary gives Mpixel/s,
+// the export's ratios to the peers and to the decoder alone, and the steps' shares of the export's time.
 #include <benchmark/benchmark.h>
 #include <gif_lib.h>
 #include <stb/stb_image.h>
@@ -13,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "gif/gif_dib.h"
 #include "gif/gif_reader.h"
 #include "giflib_decode.h"
 #include "qorvel32.h"
@@ -95,6 +98,21 @@ bool PrepareAndCheck() {
     stbi_image_free(stb);
     if (!stbSame) return false;
 
+    OpenGifMemoryStream(&stream, input.bytes.data(), input.bytes.size());
+    const uint8_t* rows = DecodeGifDibRowsFrom(&stream, kGifRasterLimit);
+    bool rowsSame = rows && LastGifImage.width == input.width && LastGifImage.height == input.height;
+    for (int y = 0; rowsSame && y < input.height; ++y) {
+      const uint8_t* row = rows + size_t(input.height - 1 - y) * size_t(LastGifImage.stride);
+      const std::vector<uint8_t> expected(input.rgb.begin() + 3 * ptrdiff_t(y) * input.width,
+                                          input.rgb.begin() + 3 * ptrdiff_t(y + 1) * input.width);
+      const long difference = FirstDifference(expected, row, 3, 2, 1, 0);
+      if (difference >= 0) {
+        fprintf(stderr, "%s: DIB rows differ from giflib at pixel (%ld, %d)\n", input.kind, difference, y);
+        rowsSame = false;
+      }
+    }
+    if (!rowsSame) return false;
+
     DibSectionDc target(input.width, input.height);  // top-down, blue, green, red, unused
     if (!target.bits()) return false;
     memset(target.bits(), 0x5A, size_t(input.width) * size_t(input.height) * 4);
@@ -135,6 +153,58 @@ void DrawFile(benchmark::State& state, const Input* input) {
   SetPixelRate(state, *input);
 }
 
+// The export's steps. Reading: the whole file through a file stream, as the stream reader takes it.
+void ReadFile(benchmark::State& state, const Input* input) {
+  for (auto _ : state) {
+    FILE* file = fopen(input->path.c_str(), "rb");
+    if (!file) state.SkipWithError("cannot open");
+    GifStream stream;
+    OpenGifFileStream(&stream, file);
+    size_t bytes = 0;
+    while (GifRefill(&stream)) bytes += size_t(stream.end - stream.next);
+    fclose(file);
+    if (bytes != input->bytes.size()) state.SkipWithError("short read");
+    benchmark::DoNotOptimize(bytes);
+  }
+  SetPixelRate(state, *input);
+}
+
+// Decoding from memory into the DIB rows that the export draws, in the block it keeps.
+void DibRows(benchmark::State& state, const Input* input) {
+  for (auto _ : state) {
+    GifStream stream;
+    OpenGifMemoryStream(&stream, input->bytes.data(), input->bytes.size());
+    const uint8_t* rows = DecodeGifDibRowsFrom(&stream, kGifRasterLimit);
+    if (!rows) state.SkipWithError("decode failed");
+    benchmark::DoNotOptimize(rows);
+  }
+  SetPixelRate(state, *input);
+}
+
+// Drawing those rows as the export does: one StretchDIBits of a bottom-up 24-bit DIB into the DIB section.
+void Stretch(benchmark::State& state, const Input* input) {
+  GifStream stream;
+  OpenGifMemoryStream(&stream, input->bytes.data(), input->bytes.size());
+  const uint8_t* rows = DecodeGifDibRowsFrom(&stream, kGifRasterLimit);
+  if (!rows) state.SkipWithError("decode failed");
+  BITMAPINFO info;
+  memset(&info, 0, sizeof info);
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = input->width;
+  info.bmiHeader.biHeight = input->height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 24;
+  info.bmiHeader.biCompression = BI_RGB;
+  DibSectionDc target(input->width, input->height);
+  for (auto _ : state) {
+    StretchDIBits(target.dc(), 0, 0, input->width, input->height, 0, 0, input->width, input->height, rows, &info,
+                  DIB_RGB_COLORS, SRCCOPY);
+    GdiFlush();
+    benchmark::DoNotOptimize(target.bits());
+  }
+  SetPixelRate(state, *input);
+}
+
 void Giflib(benchmark::State& state, const Input* input) {
   std::vector<uint8_t> rgb;
   std::vector<GifPixelType> rows;
@@ -167,10 +237,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   printf("every road gives giflib's pixels\n");
-  const char* roads[] = {"decode", "drawfile", "giflib", "stb_image"};
-  void (*functions[])(benchmark::State&, const Input*) = {Decode, DrawFile, Giflib, Stb};
+  const char* roads[] = {"decode", "drawfile", "giflib", "stb_image", "read", "rows", "stretchdibits"};
+  void (*functions[])(benchmark::State&, const Input*) = {Decode, DrawFile, Giflib, Stb, ReadFile, DibRows, Stretch};
   for (const Input& input : Inputs())
-    for (int r = 0; r < 4; ++r)
+    for (int r = 0; r < 7; ++r)
       benchmark::RegisterBenchmark((std::string(roads[r]) + "/" + input.kind).c_str(), functions[r], &input)
           ->Unit(benchmark::kMillisecond);
   std::vector<char*> arguments = WithRepetitions(argc, argv, 5);
@@ -181,15 +251,26 @@ int main(int argc, char** argv) {
 
   printf("\n%-13s %9s %9s %9s %9s   QGIF_DrawFile: x giflib, x stb_image, / decode\n", "Mpixel/s", "decode",
          "drawfile", "giflib", "stb_image");
-  for (const Input& input : Inputs()) {
-    double seconds[4];
-    for (int r = 0; r < 4; ++r) seconds[r] = reporter.Seconds(std::string(roads[r]) + "/" + input.kind);
-    if (seconds[1] <= 0) continue;
+  double seconds[3][7] = {};
+  for (size_t i = 0; i < Inputs().size(); ++i) {
+    const Input& input = Inputs()[i];
+    for (int r = 0; r < 7; ++r) seconds[i][r] = reporter.Seconds(std::string(roads[r]) + "/" + input.kind);
+    if (seconds[i][1] <= 0) continue;
     const double mpixels = double(input.width) * input.height * 1e-6;
     printf("%-13s", input.kind);
-    for (double s : seconds) printf(" %9.1f", s > 0 ? mpixels / s : 0.0);
-    printf("   %.2fx %.2fx %.2f\n", seconds[2] / seconds[1], seconds[3] / seconds[1],
-           seconds[0] > 0 ? seconds[1] / seconds[0] : 0.0);
+    for (int r = 0; r < 4; ++r) printf(" %9.1f", seconds[i][r] > 0 ? mpixels / seconds[i][r] : 0.0);
+    printf("   %.2fx %.2fx %.2f\n", seconds[i][2] / seconds[i][1], seconds[i][3] / seconds[i][1],
+           seconds[i][0] > 0 ? seconds[i][1] / seconds[i][0] : 0.0);
+  }
+  printf("\n%-13s %9s %9s %9s %9s %9s   decoder alone: x giflib\n", "QGIF_DrawFile", "ms", "read", "rows",
+         "stretch", "rest");
+  for (size_t i = 0; i < Inputs().size(); ++i) {
+    const double* s = seconds[i];
+    if (s[1] <= 0) continue;
+    // The steps as shares of the export's time; the rest is opening, locking and what the steps miss.
+    const double rest = s[1] - s[4] - s[5] - s[6];
+    printf("%-13s %9.3f %8.1f%% %8.1f%% %8.1f%% %8.1f%%   %.2fx\n", Inputs()[i].kind, 1e3 * s[1], 100 * s[4] / s[1],
+           100 * s[5] / s[1], 100 * s[6] / s[1], 100 * rest / s[1], s[0] > 0 ? s[2] / s[0] : 0.0);
   }
   benchmark::Shutdown();
   return 0;

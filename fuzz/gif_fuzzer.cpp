@@ -1,5 +1,5 @@
-// Fuzzes the GIF path from memory: the stream reader and DIB conversion on the input as a file, by the separate
-// steps and by the drawing road, which must agree on the rows and the records they leave; and the same input as
+// Fuzzes the GIF path from memory: the stream reader and DIB conversion on the input as a file, by the plain
+// decoder and separate steps and by the drawing road, which must agree on the rows and the records they leave; and the same input as
 // image data decoded by the bulk decoder and by the plain LzwNextIndex loop, which must agree on every
 // pixel and on the decoder state they leave.
 #include <cstdint>
@@ -9,6 +9,7 @@
 #include "gif/gif_dib.h"
 #include "gif/gif_reader.h"
 #include "gif/gif_state.h"
+#include "gif_dib_reference.h"
 #include "gif_reference.h"
 
 namespace {
@@ -23,7 +24,13 @@ struct FileRoadState {
   int emptySubBlock;
 };
 
-FileRoadState TakeFileRoadState() { return FileRoadState{globalColorTable, LzwState, emptySubBlockSeen}; }
+// The bytes of pixelStack above its top are never read again (the plain decoder leaves strings there, the bulk
+// decoder does not), so they are left out.
+FileRoadState TakeFileRoadState() {
+  FileRoadState state{globalColorTable, LzwState, emptySubBlockSeen};
+  memset(state.lzw.pixelStack + state.lzw.stackTop, 0, sizeof state.lzw.pixelStack - size_t(state.lzw.stackTop));
+  return state;
+}
 
 // The input as a file, by the separate conversion steps and by the drawing road's kept block: the same DIB rows
 // (pad bytes aside) and the same records afterwards.
@@ -32,7 +39,7 @@ void DecodeAsFile(const uint8_t* data, size_t size) {
   GifStream stream;
   OpenGifMemoryStream(&stream, data, size);
   int width = 0, height = 0;
-  uint8_t* raster = DecodeGifStream(&stream, &width, &height, kFuzzRasterLimit);
+  uint8_t* raster = ReferenceDecodeGifStream(&stream, &width, &height, kFuzzRasterLimit);
   int stride = 0;
   uint8_t* rows = nullptr;
   if (raster) {

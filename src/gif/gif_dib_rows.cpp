@@ -1,12 +1,11 @@
-// The DIB rows of QGIF_DrawFile made in one block kept from call to call: the raster fill already stores blue,
-// green, red, and a single pass puts the rows bottom row first, padded.
+// The DIB rows of QGIF_DrawFile made in one block kept from call to call: the raster fill stores blue, green,
+// red straight into the rows, bottom row first, padded.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "file/regular_file.h"
 #include "gif/gif_dib.h"
-#include "gif/lzw_bulk.h"
 #include "gif/gif_reader.h"
 #include "gif/gif_state.h"
 
@@ -40,49 +39,25 @@ GifColorTable RedBlueExchanged(const GifColorTable& table) {
   return exchanged;
 }
 
-// Raster row y becomes DIB row height - 1 - y; the pad bytes are zeroed so that no stale memory reaches GDI.
-void PlaceRowsBottomUp(const uint8_t* raster, int width, int height, int stride, uint8_t* rows) {
-  const size_t rowBytes = 3 * size_t(width);
-  const size_t padBytes = size_t(stride) - rowBytes;
-  for (int y = 0; y < height; ++y) {
-    uint8_t* row = rows + size_t(height - 1 - y) * size_t(stride);
-    memcpy(row, raster + size_t(y) * rowBytes, rowBytes);
-    memset(row + rowBytes, 0, padBytes);
-  }
-}
-
-// Reverses the order of height rows of rowBytes bytes in place, through a scratch row.
-void ExchangeRows(uint8_t* rows, size_t rowBytes, int height, uint8_t* scratch) {
-  for (int i = 0; i < height / 2; ++i) {
-    uint8_t* top = rows + size_t(i) * rowBytes;
-    uint8_t* bottom = rows + size_t(height - 1 - i) * rowBytes;
-    memcpy(scratch, top, rowBytes);
-    memcpy(top, bottom, rowBytes);
-    memcpy(bottom, scratch, rowBytes);
-  }
-}
-
-// Rows without pad bytes are flipped where the raster fill left them, so the picture's bytes are touched in one
-// place; padded rows are moved from the raster that follows them in the block.
+// The decoder writes the rows where they end up, bottom row first, blue, green, red through an exchanged colour
+// table; the pad bytes, which it never writes, are zeroed so that no stale memory reaches GDI.
 const uint8_t* FillDibRows(GifStream* stream, const GifImageStart& image) {
-  const int stride = GifDibStride(image.width);
-  const size_t rowBytes = 3 * size_t(image.width);
-  const bool unpadded = size_t(stride) == rowBytes;
-  const uint64_t rowsBytes = unpadded ? 0 : uint64_t(stride) * uint64_t(image.height);
-  const uint64_t bytes = rowsBytes + GifRasterBytes(image.width, image.height);
+  const size_t width = size_t(image.width);
+  const size_t height = size_t(image.height);
+  const size_t stride = size_t(GifDibStride(image.width));
+  const uint64_t rowsBytes = uint64_t(stride) * uint64_t(height);
+  const uint64_t bytes = rowsBytes + kLzwWorkspaceBytes;
   if (bytes > SIZE_MAX) return nullptr;
   uint8_t* block = DrawStorage(size_t(bytes));
   if (!block) return nullptr;
-  uint8_t* raster = block + rowsBytes;
   const GifColorTable blueGreenRed = RedBlueExchanged(image.table);
-  if (!FillRaster(stream, raster, image.width, image.height, &blueGreenRed, image.interlaced)) return nullptr;
-  if (unpadded) {
-    // The raster's room past its pixels holds a scratch row.
-    ExchangeRows(raster, rowBytes, image.height, raster + rowBytes * size_t(image.height) + kLzwOutputSlack);
-  } else {
-    PlaceRowsBottomUp(raster, image.width, image.height, stride, block);
-  }
-  LastGifImage = GifImageSize{image.width, image.height, stride};
+  const GifPixelRows rows{block, (height - 1) * stride, -ptrdiff_t(stride), width, height, image.interlaced,
+                          size_t(rowsBytes)};
+  if (!FillGifRows(stream, rows, &blueGreenRed)) return nullptr;
+  const size_t padBytes = stride - 3 * width;
+  if (padBytes > 0)
+    for (size_t y = 0; y < height; ++y) memset(block + y * stride + 3 * width, 0, padBytes);
+  LastGifImage = GifImageSize{image.width, image.height, int(stride)};
   return block;
 }
 

@@ -9,43 +9,6 @@
 #include "gif/lzw.h"
 #include "gif/lzw_bulk.h"
 
-namespace {
-
-// The row that the k-th decoded row of an interlaced image belongs to is found the other way round: the
-// decoding position of each raster row, pass by pass (rows 0, 8, ...; 4, 12, ...; 2, 6, ...; 1, 3, ...).
-size_t InterlacedDecodeRow(size_t row, size_t height) {
-  const size_t pass0 = (height + 7) / 8;
-  const size_t pass1 = (height + 3) / 8;
-  const size_t pass2 = (height + 1) / 4;
-  if (row % 8 == 0) return row / 8;
-  if (row % 8 == 4) return pass0 + row / 8;
-  if (row % 4 == 2) return pass0 + pass1 + row / 4;
-  return pass0 + pass1 + pass2 + row / 2;
-}
-
-// Moves rows stored in decoding order to their interlaced places, following each cycle of the permutation with
-// one scratch row; marks (one byte a row) note the rows already in place.
-void PlaceInterlacedRows(uint8_t* rows, size_t rowBytes, size_t height, uint8_t* scratch, uint8_t* marks) {
-  memset(marks, 0, height);
-  for (size_t start = 0; start < height; ++start) {
-    if (marks[start]) continue;
-    marks[start] = 1;
-    size_t source = InterlacedDecodeRow(start, height);
-    if (source == start) continue;
-    memcpy(scratch, rows + start * rowBytes, rowBytes);
-    size_t target = start;
-    while (source != start) {
-      memcpy(rows + target * rowBytes, rows + source * rowBytes, rowBytes);
-      target = source;
-      marks[target] = 1;
-      source = InterlacedDecodeRow(target, height);
-    }
-    memcpy(rows + target * rowBytes, scratch, rowBytes);
-  }
-}
-
-}  // namespace
-
 bool IsGifHeader(const uint8_t* header) {
   return memcmp(header, "GIF", 3) == 0 && (memcmp(header + 3, "87a", 3) == 0 || memcmp(header + 3, "89a", 3) == 0);
 }
@@ -60,8 +23,8 @@ uint64_t GifPixelsBackedBy(uint64_t bytes) {
 uint64_t GifRasterBytes(int width, int height) {
   const uint64_t w = uint64_t(width);
   const uint64_t h = uint64_t(height);
-  // After the pixels: the decoder's slack, a scratch row and the row marks of the interlace placement.
-  return 3 * w * h + kLzwOutputSlack + 3 * w + h;
+  // After the pixels: the decoder's workspace.
+  return 3 * w * h + kLzwWorkspaceBytes;
 }
 
 int ReadColorTable(GifStream* stream, int count, GifColorTable* table) {
@@ -80,29 +43,20 @@ void SkipExtension(GifStream* stream, int /*label*/) {
   }
 }
 
-int FillRaster(GifStream* stream, uint8_t* raster, int width, int height, const GifColorTable* table,
-               bool interlaced) {
+int FillGifRows(GifStream* stream, const GifPixelRows& rows, const GifColorTable* table) {
   uint8_t minimumCodeSize;
   if (!GifReadByte(stream, &minimumCodeSize)) return 0;
   if (LzwStart(stream, minimumCodeSize) < 0) return 0;
-  if (width <= 0 || height <= 0) return 1;
-
-  uint8_t colors[256][4];
-  for (int i = 0; i < 256; ++i) {
-    colors[i][0] = table->red[i];
-    colors[i][1] = table->green[i];
-    colors[i][2] = table->blue[i];
-    colors[i][3] = 0;
-  }
-  const size_t rowBytes = 3 * size_t(width);
-  const size_t rows = size_t(height);
-  // Interlaced rows are decoded in their order in the file, then moved to their places.
-  LzwDecodePixels(stream, colors, raster, size_t(width) * rows);
-  if (interlaced) {
-    uint8_t* scratch = raster + rowBytes * rows + kLzwOutputSlack;
-    PlaceInterlacedRows(raster, rowBytes, rows, scratch, scratch + rowBytes);
-  }
+  if (rows.width == 0 || rows.height == 0) return 1;
+  LzwDecodeRows(stream, table, rows);
   return 1;
+}
+
+int FillRaster(GifStream* stream, uint8_t* raster, int width, int height, const GifColorTable* table,
+               bool interlaced) {
+  const size_t w = width > 0 ? size_t(width) : 0;
+  const size_t h = height > 0 ? size_t(height) : 0;
+  return FillGifRows(stream, GifPixelRows{raster, 0, ptrdiff_t(3 * w), w, h, interlaced, 3 * w * h}, table);
 }
 
 bool ReadGifImageStart(GifStream* stream, GifImageStart* image, uint64_t rasterLimit) {

@@ -6,6 +6,7 @@
 
 #include "gif/gif_state.h"
 #include "gif/gif_stream.h"
+#include "gif/lzw_bulk.h"
 
 // The largest raster DecodeGifFile allocates (width x height x 3 bytes); larger images are refused.
 constexpr uint64_t kGifRasterLimit = uint64_t(1) << 30;
@@ -27,6 +28,10 @@ int ReadColorTable(GifStream* stream, int count, GifColorTable* table);
 
 // Skips the data sub-blocks of an extension; every label is skipped alike and no field has an effect.
 void SkipExtension(GifStream* stream, int label);
+
+// Decodes the image data at the stream (its minimum code size byte first) into rows, in the way FillRaster
+// describes: 1, or 0 when there is no minimum code size byte or the decoder refuses it.
+int FillGifRows(GifStream* stream, const GifPixelRows& rows, const GifColorTable* table);
 
 // Decodes the image data at the stream (its minimum code size byte first) into raster, GifRasterBytes(width,
 // height) bytes: RGB, top row first, rows without gaps. 1, or 0 when there is no minimum code size byte or the

@@ -2,7 +2,6 @@
 #include "gif/gif_state.h"
 
 LzwDecoderState LzwState;
-LzwCopyEntry LzwCopyTable[4096];
 int emptySubBlockSeen;
 GifColorTable globalColorTable;
 uint8_t subBlockScratch[256];

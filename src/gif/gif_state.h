@@ -38,19 +38,9 @@ struct LzwDecoderState {
   int32_t stackTop;          // bytes on pixelStack, 0 to 8192
 };
 
-// Where the bulk decoder finds the string of a table entry in the pixels it has already written: the string
-// of an entry is the string of its prefix followed by one byte, and that string was just written out when the
-// entry was made, so later codes copy it instead of walking the prefix chain.
-struct LzwCopyEntry {
-  uint32_t offset;  // first pixel of the string, counted in pixels from the start of the output
-  uint16_t length;  // pixels in the string
-  uint8_t first;    // first byte of the string
-  uint8_t unused;
-};
-
 // The storage that QGIF_DrawFile keeps from one call to the next, so that drawing pictures of one size again
-// takes no fresh pages: the last picture's raster, flipped into its DIB rows where they have no pad bytes, else
-// preceded by the padded rows made from it; exactly the bytes that picture needed. Released at detach.
+// takes no fresh pages: the last picture's DIB rows and the decoder's workspace after them, exactly the bytes
+// that picture needed. Released at detach.
 struct GifDrawBlock {
   uint8_t* data;
   size_t bytes;
@@ -64,7 +54,6 @@ struct GifImageSize {
 };
 
 extern LzwDecoderState LzwState;
-extern LzwCopyEntry LzwCopyTable[4096];
 // Set by each ReadSubBlock that reads its length byte: 1 when the length was 0, else 0.
 extern int emptySubBlockSeen;
 // The last global colour table read; a file without tables of its own is coloured by what it holds.

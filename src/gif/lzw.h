@@ -35,7 +35,7 @@ int LzwStart(GifStream* stream, int minimumCodeSize);
 // kLzwSelfReference, kLzwStackOverflow. Running out of data is no failure: the indices then come out as 0.
 int LzwNextIndex(GifStream* stream);
 
-// The steps of LzwNextIndex that LzwDecodePixels shares: reading a first code (codes up to one that is not the
+// The steps of LzwNextIndex that LzwDecodeRows shares: reading a first code (codes up to one that is not the
 // clear code), and decoding one code already read while pixelStack is empty.
 int LzwReadFirstCode(GifStream* stream);
 int LzwDecodeCode(GifStream* stream, int code);

@@ -1,17 +1,32 @@
-// Decoding a whole run of LZW codes straight into 3-byte pixels, with the results of one LzwNextIndex per pixel.
+// Decoding a whole run of LZW codes straight into the final rows of 3-byte pixels, with the results of one
+// LzwNextIndex per pixel.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
+#include "gif/gif_state.h"
 #include "gif/gif_stream.h"
 
-// Bytes that LzwDecodePixels may write past the last pixel of its output (its stores are wider than a pixel).
-constexpr size_t kLzwOutputSlack = 64;
+// Bytes of the decoder's workspace that follow the rows in their block: the colours of the table, 3 bytes an
+// entry, and room for the wide reads of a string copy past the last row and past the colours.
+constexpr size_t kLzwWorkspaceBytes = 832;
 
-// After LzwStart: stores up to pixelCount pixels in decode order, 3 bytes each from colors (4 bytes an entry,
-// the 4th unused), exactly as pixelCount calls of LzwNextIndex would deliver them, stopping at the first
-// negative result. Indices of 256 or more (first codes of corrupt data) are stored as 0, 0, 0. Returns the
-// pixels stored; the bytes of the pixels not reached are set to 0. out holds 3 x pixelCount + kLzwOutputSlack
-// bytes.
-size_t LzwDecodePixels(GifStream* stream, const uint8_t (*colors)[4], uint8_t* out, size_t pixelCount);
+// Where the decoded pixels go: height rows of 3 x width bytes, picture row y beginning firstRow + y x rowStep
+// bytes into block (rowStep is negative for rows stored bottom row first). The rows take their pixels in the
+// file's order, that is pass by pass when interlaced; the bytes between rows are never written. The
+// workspace begins workspace bytes into block, after the last byte of every row.
+struct GifPixelRows {
+  uint8_t* block;
+  size_t firstRow;
+  ptrdiff_t rowStep;
+  size_t width;
+  size_t height;
+  bool interlaced;
+  size_t workspace;
+};
+
+// After LzwStart: stores up to width x height pixels coloured from table (indices of 256 or more, which only
+// first codes of corrupt data give, as 0, 0, 0), exactly as that many calls of LzwNextIndex would deliver them,
+// stopping at the first negative result; the pixels not reached are set to 0, 0, 0. Returns the pixels stored.
+size_t LzwDecodeRows(GifStream* stream, const GifColorTable* table, const GifPixelRows& rows);

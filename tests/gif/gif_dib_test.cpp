@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gif/gif_dib.h"
+#include "gif_dib_reference.h"
 #include "gif/gif_reader.h"
 #include "gif/gif_state.h"
 #include "gif_builder.h"
@@ -98,10 +99,12 @@ RoadResult Snapshot(const uint8_t* rows) {
   result.drawn = rows != nullptr;
   result.image = LastGifImage;
   result.globalTable = globalColorTable;
-  const auto* lzw = reinterpret_cast<const uint8_t*>(&LzwState);
-  result.lzw.assign(lzw, lzw + sizeof LzwState);
-  const auto* copies = reinterpret_cast<const uint8_t*>(LzwCopyTable);
-  result.lzw.insert(result.lzw.end(), copies, copies + sizeof LzwCopyTable);
+  // The bytes of pixelStack above its top are never read again: the plain decoder leaves strings there, the bulk
+  // decoder does not.
+  LzwDecoderState state = LzwState;
+  memset(state.pixelStack + state.stackTop, 0, sizeof state.pixelStack - size_t(state.stackTop));
+  const auto* lzw = reinterpret_cast<const uint8_t*>(&state);
+  result.lzw.assign(lzw, lzw + sizeof state);
   result.emptySubBlock = emptySubBlockSeen;
   if (rows) {
     const size_t rowBytes = 3 * size_t(LastGifImage.width);
@@ -119,13 +122,11 @@ struct SavedState {
   GifColorTable globalTable = globalColorTable;
   LzwDecoderState lzw = LzwState;
   int emptySubBlock = emptySubBlockSeen;
-  std::vector<LzwCopyEntry> copies{LzwCopyTable, LzwCopyTable + 4096};
   void Restore() const {
     LastGifImage = image;
     globalColorTable = globalTable;
     LzwState = lzw;
     emptySubBlockSeen = emptySubBlock;
-    std::copy(copies.begin(), copies.end(), LzwCopyTable);
   }
 };
 
@@ -213,9 +214,8 @@ TEST(DecodeGifDibRows, BlockFollowsThePictureSize) {
     EXPECT_TRUE(ExpectSameRoads(
         "gif_dib_test_sizes.gif",
         GifBuilder().Header().Screen(width, 9, kFourColors).Image(width, 9, indices, 2).Trailer().bytes));
-    // Rows without pad bytes are made where the raster was decoded.
-    const size_t paddedRows = GifDibStride(width) == 3 * width ? 0 : size_t(GifDibStride(width)) * 9;
-    EXPECT_EQ(LastGifDrawBlock.bytes, paddedRows + GifRasterBytes(width, 9));
+    // The rows, written where the decoder stores them, and its workspace: nothing else.
+    EXPECT_EQ(LastGifDrawBlock.bytes, size_t(GifDibStride(width)) * 9 + kLzwWorkspaceBytes);
   }
   ReleaseGifDrawBlock();
   EXPECT_EQ(LastGifDrawBlock.data, nullptr);
