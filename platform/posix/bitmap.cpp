@@ -12,7 +12,7 @@ namespace qp {
 
 namespace {
 
-// The largest pixel block this layer gives a bitmap, below what GDI itself would make; larger requests fail as an
+// The largest pixel block this layer gives a bitmap, below what Wine itself would make; larger requests fail as an
 // allocation failure would.
 constexpr int64_t kMaxBitmapBytes = int64_t{1} << 30;
 
@@ -34,7 +34,7 @@ std::shared_ptr<Bitmap> NewBitmap(const BitmapShape& shape) {
     const int entries = 1 << shape.bitCount;
     const int given = shape.colors ? (shape.colorCount < entries ? shape.colorCount : entries) : 0;
     for (int i = 0; i < given; ++i) surface.colors[i] = shape.colors[i];
-    // GDI keeps a full table: entries beyond a short one are black, and colours are matched against them too.
+    // Wine keeps a full table: entries beyond a short one are black, and colours are matched against them too.
     surface.colorCount = entries;
   }
   SurfaceAttach(surface, bitmap->storage, shape.bottomUp);
@@ -46,7 +46,7 @@ std::shared_ptr<Bitmap> NewBitmap(const BitmapShape& shape) {
   header.biHeight = shape.height;
   header.biPlanes = 1;
   header.biBitCount = static_cast<WORD>(shape.bitCount);
-  // GDI reports 16-bit sections as bit fields whatever they were made with.
+  // Wine reports 16-bit sections as bit fields whatever they were made with.
   header.biCompression = (shape.bitCount == 16 || (shape.bitCount == 32 && shape.bitfields)) ? BI_BITFIELDS : BI_RGB;
   header.biSizeImage = static_cast<DWORD>(stride * shape.height);
   header.biXPelsPerMeter = shape.xPelsPerMeter;

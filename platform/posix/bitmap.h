@@ -18,7 +18,7 @@ struct Bitmap {
   BITMAPINFOHEADER header{};   // as GetObject reports it for a DIB section
   DWORD bitfields[3] = {};
   HDC selectedIn = nullptr;    // the memory DC it is selected into
-  bool deletePending = false;  // DeleteObject came while it was selected: GDI deletes it when deselected
+  bool deletePending = false;  // DeleteObject came while it was selected: Wine deletes it when deselected
   bool stock = false;
 
   Bitmap() = default;

@@ -1,9 +1,9 @@
-// The sizes of bitmap that GDI makes, whatever the memory: wider, taller or larger ones it refuses outright.
+// The sizes of bitmap that Wine makes, whatever the memory: wider, taller or larger ones it refuses outright.
 #pragma once
 
 namespace qp {
 
-// Whether GDI makes a bitmap of width x height pixels (both positive) of bitCount bits: a DIB section (also one
+// Whether Wine makes a bitmap of width x height pixels (both positive) of bitCount bits: a DIB section (also one
 // made compatible with a DC that holds a DIB section), or a device-dependent bitmap.
 bool BitmapWithinGdiLimits(int width, int height, int bitCount, bool isDib);
 

@@ -84,7 +84,7 @@ bool DibParseHeader(const BITMAPINFO* info, UINT usage, DibHeader* out) {
 void DibReadColorTable(const BITMAPINFO* info, UINT usage, const DibHeader& header, const PALETTEENTRY* dcPalette,
                        int dcPaletteCount, RGBQUAD* colors) {
   const uint8_t* table = reinterpret_cast<const uint8_t*>(info) + header.headerSize;
-  // GDI fetches only as many palette entries as the table has, and wraps the indices round those.
+  // Wine fetches only as many palette entries as the table has, and wraps the indices round those.
   if (dcPaletteCount > header.colorCount) dcPaletteCount = header.colorCount;
   for (int i = 0; i < header.colorCount; ++i) {
     if (usage == DIB_PAL_COLORS) {

@@ -9,7 +9,7 @@
 
 namespace qp {
 
-// What the header says, after GDI's checks.
+// What the header says, after the checks Wine makes.
 struct DibHeader {
   int width = 0;
   int height = 0;         // rows, positive
@@ -27,9 +27,9 @@ struct DibHeader {
   LONG yPelsPerMeter = 0;
 };
 
-// Checks a header as GDI does; false for anything GDI refuses (no header, width <= 0, height 0, an unknown
+// Checks a header as Wine does; false for anything Wine refuses (no header, width <= 0, height 0, an unknown
 // depth or compression, run-length data without a size or stored top-down, an unknown colour use). Takes a
-// BITMAPINFOHEADER of 40 bytes or more (of any length, as GDI does) and the 12-byte BITMAPCOREHEADER, whose
+// BITMAPINFOHEADER of 40 bytes or more (of any length, as Wine takes them) and the 12-byte BITMAPCOREHEADER, whose
 // width and height are unsigned 16-bit fields and whose colour table holds 3-byte entries.
 bool DibParseHeader(const BITMAPINFO* info, UINT usage, DibHeader* out);
 

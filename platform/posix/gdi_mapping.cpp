@@ -25,7 +25,7 @@ XFORM Compose(const XFORM& a, const XFORM& b) {
                a.eDx * b.eM11 + a.eDy * b.eM21 + b.eDx,   a.eDx * b.eM12 + a.eDy * b.eM22 + b.eDy};
 }
 
-// GDI refuses a transform that cannot be inverted.
+// Wine refuses a transform that cannot be inverted.
 bool Invertible(const XFORM& x) {
   const double determinant = double{x.eM11} * x.eM22 - double{x.eM12} * x.eM21;
   return determinant != 0 && std::isfinite(determinant);

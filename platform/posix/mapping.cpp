@@ -1,4 +1,4 @@
-// The logical-to-device map of a DC and its inverse, with the rounding and edge rules GDI applies to points,
+// The logical-to-device map of a DC and its inverse, with the rounding and edge rules Wine applies to points,
 // placements, fills and clipping rectangles.
 #include "mapping.h"
 
@@ -58,7 +58,7 @@ LONG ClampedSum(int64_t a, int64_t b) {
                                                std::numeric_limits<LONG>::max()));
 }
 
-// One axis of a fill: [near, far) as mapped, turned round as GDI turns a negative extent.
+// One axis of a fill: [near, far) as mapped, turned round as Wine turns a negative extent.
 void FillSpan(LONG nearEdge, LONG farEdge, LONG* low, LONG* high) {
   if (farEdge >= nearEdge) {
     *low = nearEdge;

@@ -25,18 +25,18 @@ HPALETTE PaletteCreate(const PALETTEENTRY* entries, int count);
 // Deletes a palette that is not stock; false for anything else.
 bool PaletteDestroy(HPALETTE handle);
 
-// The colour-table entry GDI picks for a colour of a picture of 16 or more bits that it copies onto an indexed
+// The colour-table entry Wine picks for a colour of a picture of 16 or more bits that it copies onto an indexed
 // surface. Onto 8 bits each channel is first moved to the middle of its 5-bit step (c & 0xF8 | 4), then the
 // nearest entry is taken; onto 4 and 1 bits, and for SetPixel, brushes and the colours of indexed pictures, the
 // nearest entry to the colour itself (NearestColorIndex). Entries beyond a short table take part as black.
 uint32_t BlitColorIndex(const Surface& destination, uint32_t rgb);
 
 // True when pixel values of source, stored at storedBitCount bits, mean the same colours on destination: the same
-// depth and the same entries, reserved byte included (entries beyond a short table counting as zero). GDI then
+// depth and the same entries, reserved byte included (entries beyond a short table counting as zero). Wine then
 // copies the values unchanged, so that duplicate entries keep their own indices.
 bool SameColorTable(const Surface& destination, const Surface& source, int storedBitCount);
 
-// The pixel value GDI paints for a solid brush colour. A 1-bit surface takes a colour of its table as that entry;
+// The pixel value Wine paints for a solid brush colour. A 1-bit surface takes a colour of its table as that entry;
 // any other colour becomes the entry nearest the DC's background colour when it is that colour, and the other entry
 // when it is not. Deeper surfaces take the value their format gives the colour.
 uint32_t BrushColorValue(const Surface& destination, uint32_t rgb, uint32_t background);

@@ -2,7 +2,7 @@
 // bits two indices taking turns), or an escape (0, then 0 end of line, 1 end of picture, 2 a move of two more
 // bytes, 3 or more a literal of that many indices padded to an even length).
 //
-// What GDI shows of data that stops early (the "cut" cases of tests/gdi/data/blit_table.txt, every length of
+// What Wine shows of data that stops early (the "cut" cases of tests/gdi/data/blit_table.txt, every length of
 // three streams): when the picture is copied unscaled from its origin, keeping its skipped pixels as holes, the
 // pixels of a row appear only once the row is finished by an end of line, an end of picture or a move, and the
 // row still open when the bytes run out is dropped whole (cut3 shows nothing, cut14 the first row). A move whose

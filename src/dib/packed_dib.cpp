@@ -21,7 +21,7 @@ bool IsHeaderForm(uint32_t size) {
     case kInfoHeaderBytes:  // BITMAPINFOHEADER
     case 52:                // with the red, green and blue masks
     case 56:                // and the alpha mask
-    case 64:                // the second form of the 12-byte header, drawn by GDI as an info header
+    case 64:                // the second form of the 12-byte header, drawn by Wine as an info header
     case 108:               // BITMAPV4HEADER
     case kLongestHeaderBytes:  // BITMAPV5HEADER
       return true;
@@ -60,7 +60,7 @@ bool ReadDibLayout(const void* block, uint64_t available, DibLayout* layout) {
     ReadLe16At(bytes, headerSize, 6, &height);
     ReadLe16At(bytes, headerSize, 10, &bitCount);
     out.width = width;
-    out.height = height;  // a WORD: GDI draws 0xFFFE as 65534 rows, bottom-up
+    out.height = height;  // a WORD: Wine draws 0xFFFE as 65534 rows, bottom-up
     out.bitCount = bitCount;
     out.compression = BI_RGB;
     out.colorCount = ColorCountOf(0, bitCount);

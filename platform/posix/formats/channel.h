@@ -7,7 +7,7 @@
 
 namespace qp {
 
-// An n-bit field value as an 8-bit channel, as GDI makes it: a field of 8 bits or more gives its top 8 bits; a
+// An n-bit field value as an 8-bit channel, as Wine makes it: a field of 8 bits or more gives its top 8 bits; a
 // narrower one is moved to the top and its copy shifted down once ORed in, which repeats the bits all the way
 // down for fields of 4 to 7 bits, but leaves 1- to 3-bit fields short of full (1 bit: 0xC0, 2 bits: 0xF0, 3 bits:
 // 0xFC at the brightest).
@@ -19,7 +19,7 @@ inline uint32_t WidenField(uint32_t value, int length) {
 }
 
 // An 8-bit channel as an n-bit field: its top bits for fields of up to 8 bits; for wider fields the channel sits
-// in the top 8 bits with zeros below, as GDI stores it.
+// in the top 8 bits with zeros below, as Wine stores it.
 inline uint32_t NarrowChannel(uint32_t channel, int length) {
   if (length <= 0) return 0;
   if (length <= 8) return channel >> (8 - length);

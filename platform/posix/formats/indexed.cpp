@@ -46,7 +46,7 @@ void WriteRaw(const Surface& surface, int x, int y, int n, const uint32_t* in) {
 }
 
 uint32_t ToRgb(const Surface& surface, uint32_t pixel) {
-  // GDI shows indices beyond a short colour table as black.
+  // Wine shows indices beyond a short colour table as black.
   return pixel < static_cast<uint32_t>(surface.colorCount) ? QuadToRgb(surface.colors[pixel]) : 0;
 }
 
