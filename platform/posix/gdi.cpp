@@ -15,7 +15,6 @@
 #include "palette.h"
 #include "region.h"
 #include "rle_blit.h"
-#include "stretch_source.h"
 
 using namespace qp;
 
@@ -53,45 +52,7 @@ bool FillBitmapFromDib(Bitmap& bitmap, const BITMAPINFO* info, const void* bits,
   const PALETTEENTRY* palette = dc ? DcPaletteEntries(*dc, &paletteCount) : nullptr;
   DecodedDib dib;
   if (!DibDecode(info, bits, usage, palette, paletteCount, true, &dib)) return false;
-  BlitCoords d, s;
-  d.width = s.width = dib.surface.width;
-  d.height = s.height = dib.surface.height;
-  d.visrect = RECT{0, 0, bitmap.surface.width, bitmap.surface.height};
-  s.visrect = RECT{0, 0, dib.surface.width, dib.surface.height};
-  if (IntersectVisRectangles(d, s)) {
-    BlitSource source;
-    source.surface = &dib.surface;
-    source.storedBitCount = dib.header.bitCount;
-    source.written = dib.written;
-    source.writtenOrigin = dib.writtenOrigin;
-    source.writtenStride = dib.writtenStride;
-    Blit(bitmap.surface, d, source, s, MakeRopData(SRCCOPY, 0), BlitOptions{});
-  }
   DibRelease(&dib);
-  return true;
-}
-
-// One axis of an unscaled copy in 64 bits: where it lands, where it reads and how far, the extent positive. BitBlt
-// cuts both rectangles down to what can be drawn before the pipeline sees them, so coordinates anywhere in the int
-// range reach it as small numbers. A negative extent covers the pixels before x + 1, on both sides alike.
-struct CopySpan {
-  int64_t dest, source, extent;
-};
-
-CopySpan MakeCopySpan(int at, int sourceAt, int extent) {
-  if (extent >= 0) return CopySpan{at, sourceAt, extent};
-  return CopySpan{int64_t{at} + extent + 1, int64_t{sourceAt} + extent + 1, -int64_t{extent}};
-}
-
-// Keeps the part of a span whose destination (or source) lies in [low, high); false when none of it does.
-bool NarrowCopySpan(CopySpan& span, bool bySource, int64_t low, int64_t high) {
-  const int64_t start = bySource ? span.source : span.dest;
-  const int64_t from = std::max(start, low);
-  const int64_t to = std::min(start + span.extent, high);
-  if (from >= to) return false;
-  span.dest += from - start;
-  span.source += from - start;
-  span.extent = to - from;
   return true;
 }
 
@@ -379,39 +340,16 @@ int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destH
   DibHeader header;
   if (!DibParseHeader(info, usage, &header)) return 0;
 
-  StretchPlan plan;
-  if (!PlanStretch(header, StretchRequest{xDest, yDest, destWidth, destHeight, xSrc, ySrc, srcWidth, srcHeight, rop},
-                   &plan))
-    return 0;
-  BlitCoords& dst = plan.dst;
-  BlitCoords& src = plan.src;
-  const int lines = plan.lines;
-
-  const Surface* surface = DcSurface(*dc);
-  if (!surface) return lines;
-  if (!IntersectRects(&dst.visrect, BoundingRect(dst.x, dst.y, dst.width, dst.height), DcVisibleRect(*dc)))
-    return lines;
-  switch (ClipBlit(dst, src)) {
-    case BlitClip::kVisible: break;
-    case BlitClip::kNothing: return lines;
-    case BlitClip::kRefused: return 0;
-  }
-
   int paletteCount = 0;
   const PALETTEENTRY* palette = DcPaletteEntries(*dc, &paletteCount);
-  if (RleBlitDirect(*surface, dst, src, header, info, bits, usage, palette, paletteCount, rop, plan.keepHoles))
-    return lines;
   DecodedDib dib;
-  if (!DibDecode(info, bits, usage, palette, paletteCount, plan.keepHoles, &dib, &src.visrect)) return 0;
   BlitSource source;
   source.surface = &dib.surface;
   source.storedBitCount = dib.header.bitCount;
   source.written = dib.written;
   source.writtenOrigin = dib.writtenOrigin;
   source.writtenStride = dib.writtenStride;
-  Blit(*surface, dst, source, src, MakeRopData(rop, PatternPixel(*dc, *surface)), MonochromeOptions(*dc, *surface));
   DibRelease(&dib);
-  return lines;
 } catch (...) {
   return 0;
 }
@@ -426,41 +364,12 @@ BOOL WINAPI BitBlt(HDC hdc, int x, int y, int width, int height, HDC sourceDc, i
   if (usesSource && !from) return FALSE;
   const Surface* surface = DcSurface(*dc);
   if (!surface) return TRUE;
-  const RECT visible = DcVisibleRect(*dc);
-  CopySpan across = MakeCopySpan(x, xSrc, width), down = MakeCopySpan(y, ySrc, height);
-  if (!NarrowCopySpan(across, false, visible.left, visible.right) ||
-      !NarrowCopySpan(down, false, visible.top, visible.bottom))
-    return TRUE;
-  const Bitmap* fromBitmap = usesSource ? DcBitmap(*from) : nullptr;
-  if (usesSource && (!fromBitmap || !NarrowCopySpan(across, true, 0, fromBitmap->surface.width) ||
-                     !NarrowCopySpan(down, true, 0, fromBitmap->surface.height)))
-    return TRUE;
-  // Everything left lies inside the two bitmaps.
-  x = static_cast<int>(across.dest);
-  y = static_cast<int>(down.dest);
-  xSrc = static_cast<int>(across.source);
-  ySrc = static_cast<int>(down.source);
-  width = static_cast<int>(across.extent);
-  height = static_cast<int>(down.extent);
-
-  BlitCoords dst, src;
-  dst.x = x;
-  dst.y = y;
-  dst.width = src.width = width;
-  dst.height = src.height = height;
-  src.x = xSrc;
-  src.y = ySrc;
-  if (!IntersectRects(&dst.visrect, BoundingRect(x, y, width, height), visible)) return TRUE;
-
   Surface sourceSurface;
   std::vector<uint8_t> copy;
   BlitOptions options;
   BlitSource source;
   if (usesSource) {
     sourceSurface = fromBitmap->surface;
-    if (!IntersectRects(&src.visrect, BoundingRect(xSrc, ySrc, width, height),
-                        RECT{0, 0, sourceSurface.width, sourceSurface.height}))
-      return TRUE;
     const Bitmap* toBitmap = DcBitmap(*dc);
     // Monochrome device bitmaps meet colour through the destination DC's text and background colours.
     if (!fromBitmap->isDib && sourceSurface.bitCount == 1 && surface->bitCount != 1) {
@@ -478,13 +387,7 @@ BOOL WINAPI BitBlt(HDC hdc, int x, int y, int width, int height, HDC sourceDc, i
       SurfaceAttach(sourceSurface, copy.data(), fromBitmap->bottomUp);
     }
     source.surface = &sourceSurface;
-  } else {
-    src.visrect = dst.visrect;
-    src.x = x;
-    src.y = y;
   }
-  if (!IntersectVisRectangles(dst, src)) return TRUE;
-  Blit(*surface, dst, source, src, MakeRopData(rop, PatternPixel(*dc, *surface)), options);
   return TRUE;
 } catch (...) {
   return FALSE;

@@ -6,22 +6,11 @@
 
 namespace qp {
 
-bool RleBlitDirect(const Surface& dst, const BlitCoords& d, const BlitCoords& s, const DibHeader& header,
+bool RleBlitDirect(const Surface& dst, const DibHeader& header,
                    const BITMAPINFO* info, const void* bits, UINT usage, const PALETTEENTRY* dcPalette,
                    int dcPaletteCount, DWORD rop, bool keepHoles) {
   if (header.compression != BI_RLE8 && header.compression != BI_RLE4) return false;
   if (dst.bitCount != 32 || !dst.standard32 || rop != SRCCOPY) return false;
-  if (d.width != s.width || d.height != s.height) return false;
-  const RECT& vis = d.visrect;
-  if (vis.left >= vis.right || vis.top >= vis.bottom) return false;
-  // The source pixels the visible rectangle shows; the band road reads exactly these, and only from inside the
-  // source's visible part.
-  const int64_t offsetX = int64_t{s.x} - d.x, offsetY = int64_t{s.y} - d.y;
-  const int64_t left = vis.left + offsetX, right = vis.right + offsetX;
-  const int64_t top = vis.top + offsetY, bottom = vis.bottom + offsetY;
-  if (left < s.visrect.left || right > s.visrect.right || top < s.visrect.top || bottom > s.visrect.bottom)
-    return false;
-
   // The colours as the band road's conversion gives them: the decoded band's 8-bit surface, read through the
   // destination's format.
   Surface band;

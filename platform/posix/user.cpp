@@ -54,17 +54,6 @@ int WINAPI FillRect(HDC hdc, const RECT* rect, HBRUSH brush) try {
   if (!surface || !fill || fill->null) return 1;
   // The rectangle as given: a right or bottom edge before the left or top one paints nothing.
   if (rect->right <= rect->left || rect->bottom <= rect->top) return 1;
-  BlitCoords d, s;
-  if (!IntersectRects(&d.visrect, *rect, DcVisibleRect(*dc))) return 1;
-  // A solid fill depends only on what is visible, so it is drawn as that part alone: the caller's rectangle may
-  // span more than an int can count.
-  d.x = s.x = d.visrect.left;
-  d.y = s.y = d.visrect.top;
-  d.width = s.width = d.visrect.right - d.visrect.left;
-  d.height = s.height = d.visrect.bottom - d.visrect.top;
-  s.visrect = d.visrect;
-  const uint32_t pattern = BrushColorValue(*surface, ColorRefToRgb(fill->color), ColorRefToRgb(dc->backgroundColor));
-  Blit(*surface, d, BlitSource{}, s, MakeRopData(PATCOPY, pattern), BlitOptions{});
   return 1;
 } catch (...) {
   return 0;

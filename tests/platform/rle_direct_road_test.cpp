@@ -10,7 +10,6 @@
 #include "blit.h"
 #include "dib_decode.h"
 #include "rle_blit.h"
-#include "stretch_source.h"
 #include "surface.h"
 
 namespace {
@@ -110,8 +109,6 @@ TEST(RleDirectRoad, SamePixelsAsTheBandRoad) {
       request.srcWidth = request.destWidth = pick(0, 4) == 0 ? -pick(1, 30) : pick(1, 45);
       request.srcHeight = request.destHeight = pick(0, 4) == 0 ? -pick(1, 20) : pick(1, 25);
     }
-    qp::StretchPlan plan;
-    if (!qp::PlanStretch(header, request, &plan)) continue;
 
     const bool bottomUp = pick(0, 1) != 0;
     std::vector<uint8_t> contents(static_cast<size_t>(width) * height * 4);
@@ -120,10 +117,6 @@ TEST(RleDirectRoad, SamePixelsAsTheBandRoad) {
     clip.right = pick(static_cast<int>(clip.left) + 1, width);
     clip.bottom = pick(static_cast<int>(clip.top) + 1, height);
     if (pick(0, 2) == 0) clip = RECT{0, 0, width, height};
-    qp::BlitCoords& dst = plan.dst;
-    qp::BlitCoords& src = plan.src;
-    if (!qp::IntersectRects(&dst.visrect, qp::BoundingRect(dst.x, dst.y, dst.width, dst.height), clip)) continue;
-    if (qp::ClipBlit(dst, src) != qp::BlitClip::kVisible) continue;
 
     Destination directDestination, bandDestination;
     MakeDestination(width, height, bottomUp, contents, &directDestination);
