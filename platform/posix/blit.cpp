@@ -135,7 +135,124 @@ void PutRow(const Surface& dst, int x, int y, int n, const uint32_t* values, con
   dst.ops->writeRaw(dst, x, y, n, scratch);
 }
 
+// Source columns read into one buffer per source row, when their span is not much wider than the visible part;
+// wider spans (a shrink of a huge picture) are read run by run in pieces of this many pixels.
+constexpr int64_t kPieceLength = 4096;
+
+// The values (destination format) of one source row for every drawn column: the AND of each column's run.
+class RowGatherer {
+ public:
+  RowGatherer(const AxisMap& x, const PixelRange& columns, SourceConverter& converter)
+      : converter_(converter), runs_(static_cast<size_t>(columns.size())) {
+    for (int64_t d = columns.low; d < columns.high; ++d) runs_[static_cast<size_t>(d - columns.low)] = SourceOf(x, d);
+    low_ = runs_.front().first;
+    high_ = low_;
+    for (const SourceRun& run : runs_) {
+      low_ = std::min(low_, run.first);
+      high_ = std::max(high_, run.first + run.count);
+    }
+    whole_ = high_ - low_ <= std::max<int64_t>(4 * columns.size(), kPieceLength);
+    buffer_.resize(static_cast<size_t>(whole_ ? high_ - low_ : std::min(high_ - low_, kPieceLength)));
+  }
+
+  void Gather(int sourceRow, uint32_t* out) {
+    if (whole_) {
+      converter_.Convert(static_cast<int>(low_), sourceRow, static_cast<int>(high_ - low_), buffer_.data());
+      for (size_t i = 0; i < runs_.size(); ++i) {
+        const uint32_t* p = buffer_.data() + (runs_[i].first - low_);
+        uint32_t value = p[0];
+        for (int64_t k = 1; k < runs_[i].count; ++k) value &= p[k];
+        out[i] = value;
+      }
+      return;
+    }
+    for (size_t i = 0; i < runs_.size(); ++i) {
+      uint32_t value = ~0u;
+      for (int64_t at = runs_[i].first, end = runs_[i].first + runs_[i].count; at < end;) {
+        const int n = static_cast<int>(std::min<int64_t>(end - at, kPieceLength));
+        converter_.Convert(static_cast<int>(at), sourceRow, n, buffer_.data());
+        for (int k = 0; k < n; ++k) value &= buffer_[static_cast<size_t>(k)];
+        at += n;
+      }
+      out[i] = value;
+    }
+  }
+
+ private:
+  SourceConverter& converter_;
+  std::vector<SourceRun> runs_;
+  int64_t low_ = 0, high_ = 0;
+  bool whole_ = true;
+  std::vector<uint32_t> buffer_;
+};
+
 }  // namespace
 
-}  // namespace qp
+void Blit(const Surface& dst, const RECT& visible, const AxisMap& x, const AxisMap& y, const BlitSource& source,
+          const RopData& rop, const BlitOptions& options) {
+  const PixelRange columns = DrawnPixels(x, visible.left, visible.right);
+  const PixelRange rows = DrawnPixels(y, visible.top, visible.bottom);
+  if (columns.size() <= 0 || rows.size() <= 0) return;
+  const int dx = static_cast<int>(columns.low);
+  const int n = static_cast<int>(columns.size());
+  std::vector<uint32_t> values(static_cast<size_t>(n)), scratch(static_cast<size_t>(n));
 
+  if (!rop.usesSource || !source.surface) {
+    for (int64_t row = rows.low; row < rows.high; ++row)
+      PutRow(dst, dx, static_cast<int>(row), n, values.data(), nullptr, rop, scratch.data());
+    return;
+  }
+  const Surface& src = *source.surface;
+  SourceConverter converter(dst, src, source.storedBitCount, options);
+
+  // Unscaled and unmirrored along a row: one run of source columns, read straight.
+  const bool straightColumns = !x.mirrored && x.dest.size() == x.source.size();
+  if (straightColumns) {
+    const int sx = static_cast<int>(SourceOf(x, columns.low).first);
+    const bool holes = source.written != nullptr;
+    FastRows32 fast;
+    const bool useFast = rop.isSourceCopy && dst.bitCount == 32 && dst.standard32 && !options.monoDestination &&
+                         fast.Prepare(src, converter.table(), holes);
+    std::vector<uint32_t> band;
+    for (int64_t row = rows.low; row < rows.high; ++row) {
+      const SourceRun rowRun = SourceOf(y, row);
+      const int dy = static_cast<int>(row);
+      if (rowRun.count == 1) {
+        const int sy = static_cast<int>(rowRun.first);
+        const uint8_t* written =
+            holes ? source.written + source.writtenOrigin + static_cast<ptrdiff_t>(sy) * source.writtenStride + sx
+                  : nullptr;
+        if (useFast) {
+          fast.Row(dst, src, dx, dy, sx, sy, n, written);
+          continue;
+        }
+        converter.Convert(sx, sy, n, values.data());
+        PutRow(dst, dx, dy, n, values.data(), written, rop, scratch.data());
+        continue;
+      }
+      // Rows shrink together: the AND of the group's rows.
+      band.resize(static_cast<size_t>(n));
+      converter.Convert(sx, static_cast<int>(rowRun.first), n, values.data());
+      for (int64_t k = 1; k < rowRun.count; ++k) {
+        converter.Convert(sx, static_cast<int>(rowRun.first + k), n, band.data());
+        for (int i = 0; i < n; ++i) values[static_cast<size_t>(i)] &= band[static_cast<size_t>(i)];
+      }
+      PutRow(dst, dx, dy, n, values.data(), nullptr, rop, scratch.data());
+    }
+    return;
+  }
+
+  RowGatherer gatherer(x, columns, converter);
+  std::vector<uint32_t> band(static_cast<size_t>(n));
+  for (int64_t row = rows.low; row < rows.high; ++row) {
+    const SourceRun rowRun = SourceOf(y, row);
+    gatherer.Gather(static_cast<int>(rowRun.first), values.data());
+    for (int64_t k = 1; k < rowRun.count; ++k) {
+      gatherer.Gather(static_cast<int>(rowRun.first + k), band.data());
+      for (int i = 0; i < n; ++i) values[static_cast<size_t>(i)] &= band[static_cast<size_t>(i)];
+    }
+    PutRow(dst, dx, static_cast<int>(row), n, values.data(), nullptr, rop, scratch.data());
+  }
+}
+
+}  // namespace qp

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "blit_axis.h"
 #include "surface.h"
 
 namespace qp {
@@ -46,5 +47,12 @@ struct BlitOptions {
   bool monoDestination = false;
   uint32_t monoBackground = 0xFFFFFF;
 };
+
+// Draws, within `visible`, every destination pixel that the two axes give a source pixel: each takes the AND of the
+// source pixels its column run and row run cover (one pixel unless the blit shrinks), converted to the
+// destination's format, through the raster operation. A raster operation that reads no source needs no surface
+// in `source`. The work is per row of the visible part; memory is bounded by its width.
+void Blit(const Surface& dst, const RECT& visible, const AxisMap& x, const AxisMap& y, const BlitSource& source,
+          const RopData& rop, const BlitOptions& options);
 
 }  // namespace qp

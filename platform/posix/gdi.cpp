@@ -9,6 +9,7 @@
 #include "blit.h"
 #include "dc.h"
 #include "diagnostics.h"
+#include "dib_blit_axes.h"
 #include "dib_decode.h"
 #include "gdi_objects.h"
 #include "handles.h"
@@ -52,8 +53,35 @@ bool FillBitmapFromDib(Bitmap& bitmap, const BITMAPINFO* info, const void* bits,
   const PALETTEENTRY* palette = dc ? DcPaletteEntries(*dc, &paletteCount) : nullptr;
   DecodedDib dib;
   if (!DibDecode(info, bits, usage, palette, paletteCount, true, &dib)) return false;
+  BlitSource source;
+  source.surface = &dib.surface;
+  source.storedBitCount = dib.header.bitCount;
+  source.written = dib.written;
+  source.writtenOrigin = dib.writtenOrigin;
+  source.writtenStride = dib.writtenStride;
+  const Surface& target = bitmap.surface;
+  const AxisMap columns = MapAxis(PixelRange{0, target.width}, PixelRange{0, target.width}, false, false,
+                                  dib.surface.width);
+  const AxisMap rows = MapAxis(PixelRange{0, target.height}, PixelRange{0, target.height}, false, false,
+                               dib.surface.height);
+  Blit(target, RECT{0, 0, target.width, target.height}, columns, rows, source, MakeRopData(SRCCOPY, 0),
+       BlitOptions{});
   DibRelease(&dib);
   return true;
+}
+
+// The picture pixels that the drawn part of a blit reads: the runs of its first and last column and row enclose
+// all others, the runs moving monotonically.
+RECT PictureBounds(const AxisMap& x, const AxisMap& y, const PixelRange& columns, const PixelRange& rows) {
+  auto bounds = [](const AxisMap& axis, const PixelRange& drawn, LONG* low, LONG* high) {
+    const SourceRun first = SourceOf(axis, drawn.low), last = SourceOf(axis, drawn.high - 1);
+    *low = static_cast<LONG>(std::min(first.first, last.first));
+    *high = static_cast<LONG>(std::max(first.first + first.count, last.first + last.count));
+  };
+  RECT r;
+  bounds(x, columns, &r.left, &r.right);
+  bounds(y, rows, &r.top, &r.bottom);
+  return r;
 }
 
 HBITMAP CompatibleBitmap(const Dc& dc, int width, int height) {
@@ -340,16 +368,52 @@ int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destH
   DibHeader header;
   if (!DibParseHeader(info, usage, &header)) return 0;
 
+  DibCall call;
+  call.xDest = xDest, call.yDest = yDest, call.destWidth = destWidth, call.destHeight = destHeight;
+  call.xSrc = xSrc, call.ySrc = ySrc, call.srcWidth = srcWidth, call.srcHeight = srcHeight;
+  call.rop = rop;
+  call.pictureWidth = header.width, call.pictureHeight = header.height;
+  call.topDown = header.topDown;
+  const DibAxes axes = MapDibCall(call);
+  if (axes.reportsZero) return 0;
+  // Other raster operations on a top-down picture report its height as stored, negative.
+  const int lines = header.topDown && rop != SRCCOPY ? -header.height : header.height;
+  const Surface* surface = DcSurface(*dc);
+  if (!surface) return lines;
+  const RECT visible = DcVisibleRect(*dc);
+  const RopData ropData = MakeRopData(rop, PatternPixel(*dc, *surface));
+  const BlitOptions options = MonochromeOptions(*dc, *surface);
+  BlitSource source;
+  if (!ropData.usesSource) {
+    Blit(*surface, visible, axes.x, axes.y, source, ropData, options);
+    return lines;
+  }
+  const PixelRange columns = DrawnPixels(axes.x, visible.left, visible.right);
+  const PixelRange rows = DrawnPixels(axes.y, visible.top, visible.bottom);
+  if (columns.size() <= 0 || rows.size() <= 0) return lines;
+  const RECT needed = PictureBounds(axes.x, axes.y, columns, rows);
+
   int paletteCount = 0;
   const PALETTEENTRY* palette = DcPaletteEntries(*dc, &paletteCount);
+  const bool runLength = header.compression == BI_RLE8 || header.compression == BI_RLE4;
+  const bool keepHoles = runLength && axes.keepsHoles;
+  if (runLength && axes.unscaled && rop == SRCCOPY) {
+    const RECT drawn{static_cast<LONG>(columns.low), static_cast<LONG>(rows.low), static_cast<LONG>(columns.high),
+                     static_cast<LONG>(rows.high)};
+    if (RleBlitDirect(*surface, drawn, needed.left, needed.top, header, info, bits, usage, palette, paletteCount, rop,
+                      keepHoles))
+      return lines;
+  }
   DecodedDib dib;
-  BlitSource source;
+  if (!DibDecode(info, bits, usage, palette, paletteCount, keepHoles, &dib, &needed)) return 0;
   source.surface = &dib.surface;
   source.storedBitCount = dib.header.bitCount;
   source.written = dib.written;
   source.writtenOrigin = dib.writtenOrigin;
   source.writtenStride = dib.writtenStride;
+  Blit(*surface, visible, axes.x, axes.y, source, ropData, options);
   DibRelease(&dib);
+  return lines;
 } catch (...) {
   return 0;
 }
@@ -369,6 +433,8 @@ BOOL WINAPI BitBlt(HDC hdc, int x, int y, int width, int height, HDC sourceDc, i
   BlitOptions options;
   BlitSource source;
   if (usesSource) {
+    const Bitmap* fromBitmap = DcBitmap(*from);
+    if (!fromBitmap) return TRUE;  // a screen DC has no pixels here to copy
     sourceSurface = fromBitmap->surface;
     const Bitmap* toBitmap = DcBitmap(*dc);
     // Monochrome device bitmaps meet colour through the destination DC's text and background colours.
@@ -388,6 +454,17 @@ BOOL WINAPI BitBlt(HDC hdc, int x, int y, int width, int height, HDC sourceDc, i
     }
     source.surface = &sourceSurface;
   }
+  // BitBlt translates: destination pixel x + i takes source pixel xSrc + i, a negative size reaching back from the
+  // given corner on both sides (bx27, by27, brop1). The source DC's bitmap bounds what a source is read from
+  // (bedge6, bx45); a raster operation without a source fills the whole destination rectangle (brop36).
+  const PixelRange columns = PixelsCovered(x, width, true), rows = PixelsCovered(y, height, true);
+  const AxisMap xAxis = usesSource ? MapAxis(columns, PixelsCovered(xSrc, width, true), width < 0, width < 0,
+                                             sourceSurface.width)
+                                   : UnboundAxis(columns);
+  const AxisMap yAxis = usesSource ? MapAxis(rows, PixelsCovered(ySrc, height, true), height < 0, height < 0,
+                                             sourceSurface.height)
+                                   : UnboundAxis(rows);
+  Blit(*surface, DcVisibleRect(*dc), xAxis, yAxis, source, MakeRopData(rop, PatternPixel(*dc, *surface)), options);
   return TRUE;
 } catch (...) {
   return FALSE;

@@ -6,7 +6,7 @@
 
 namespace qp {
 
-bool RleBlitDirect(const Surface& dst, const DibHeader& header,
+bool RleBlitDirect(const Surface& dst, const RECT& drawn, int pictureLeft, int pictureTop, const DibHeader& header,
                    const BITMAPINFO* info, const void* bits, UINT usage, const PALETTEENTRY* dcPalette,
                    int dcPaletteCount, DWORD rop, bool keepHoles) {
   if (header.compression != BI_RLE8 && header.compression != BI_RLE4) return false;
@@ -23,18 +23,19 @@ bool RleBlitDirect(const Surface& dst, const DibHeader& header,
   uint32_t colors[256];
   for (uint32_t i = 0; i < 256; ++i) colors[i] = dst.ops->fromRgb(dst, band.ops->toRgb(band, i));
 
+  if (drawn.left >= drawn.right || drawn.top >= drawn.bottom) return true;
   RleTarget target;
-  target.region = RECT{static_cast<LONG>(left), static_cast<LONG>(top), static_cast<LONG>(right),
-                       static_cast<LONG>(bottom)};
-  target.pixels = dst.At(vis.top, static_cast<ptrdiff_t>(vis.left) * 4);
+  target.region = RECT{pictureLeft, pictureTop, pictureLeft + (drawn.right - drawn.left),
+                       pictureTop + (drawn.bottom - drawn.top)};
+  target.pixels = dst.At(drawn.top, static_cast<ptrdiff_t>(drawn.left) * 4);
   target.pixelStride = dst.stride;
   target.colors = colors;
   target.dropOpenRow = keepHoles;
   // Drawn any other way than keeping its holes, the picture paints the pixels its data skips with index 0.
   if (!keepHoles) {
-    for (int y = vis.top; y < vis.bottom; ++y) {
-      uint32_t* row = reinterpret_cast<uint32_t*>(dst.At(y, static_cast<ptrdiff_t>(vis.left) * 4));
-      std::fill_n(row, vis.right - vis.left, colors[0]);
+    for (int y = drawn.top; y < drawn.bottom; ++y) {
+      uint32_t* row = reinterpret_cast<uint32_t*>(dst.At(y, static_cast<ptrdiff_t>(drawn.left) * 4));
+      std::fill_n(row, drawn.right - drawn.left, colors[0]);
     }
   }
   RleDecode(static_cast<const uint8_t*>(bits), header.sizeImage, header.width, header.height,

@@ -54,6 +54,10 @@ int WINAPI FillRect(HDC hdc, const RECT* rect, HBRUSH brush) try {
   if (!surface || !fill || fill->null) return 1;
   // The rectangle as given: a right or bottom edge before the left or top one paints nothing.
   if (rect->right <= rect->left || rect->bottom <= rect->top) return 1;
+  const uint32_t pattern =
+      BrushColorValue(*surface, ColorRefToRgb(fill->color), ColorRefToRgb(dc->backgroundColor));
+  Blit(*surface, DcVisibleRect(*dc), UnboundAxis(PixelRange{rect->left, rect->right}),
+       UnboundAxis(PixelRange{rect->top, rect->bottom}), BlitSource{}, MakeRopData(PATCOPY, pattern), BlitOptions{});
   return 1;
 } catch (...) {
   return 0;
