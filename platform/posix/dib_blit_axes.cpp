@@ -25,15 +25,16 @@ PixelRange SourceRows(const DibCall& call, bool includeStart) {
   const bool fromTop = call.topDown && (!copy || (call.xSrc == 0 && call.ySrc == 0 && call.destWidth == call.srcWidth &&
                                                   call.destHeight == call.srcHeight));
   PixelRange range = PixelsCovered(fromTop ? ySrc : rows - ySrc - height, height, includeStart);
-  // A negative height that runs off the picture slides back onto it, keeping its length: off the bottom for both
-  // counts (sy341: -5 rows from ySrc 2 take all five, sy332: -7 rows, tyo283: rows 2..4 for -3 from ySrc 5), off the
-  // top only when counted from the top and not from row 0 (tyo143 slides, tyo98 and BottomUpMirroredSourceClipped
-  // in stretch_coords_test do not).
+  // A negative height that runs off the picture slides back onto it, keeping its length: off the bottom always
+  // (sy341: -5 rows from ySrc 2 take all five, sy332: -7 rows, tyo283: rows 2..4 for -3 from ySrc 5), off the top
+  // when at least two of its rows are in the picture (tyo143, farsy220, farsy221, TopDownNegativeLow in
+  // stretch_coords_test; not tyo98 nor ty172 nor TopDownMirroredSourceClipped and BottomUpNegativeHigh there, with
+  // one row in).
   if (height < 0 && includeStart && Overlaps(range, rows)) {
     const int64_t length = -height;
-    if (range.high > rows && (!fromTop || ySrc != 0)) {
+    if (range.high > rows) {
       range = PixelRange{rows - length, rows};
-    } else if (fromTop && ySrc != 0 && range.low < 0) {
+    } else if (range.low < 0 && range.high >= 2) {
       range = PixelRange{0, length};
     }
   }
