@@ -28,7 +28,7 @@ int64_t CentrePick(int64_t k, int64_t destCount, int64_t sourceCount) {
 
 // Shrinking, destination offset k takes the source offsets [Boundary(k), Boundary(k + 1)): the destination's pixel
 // edges scaled onto the source and rounded half up, so 5 -> 3 groups {0, 1} {2} {3, 4} and 9 -> 7 groups {0} {1, 2}
-// {3} {4} {5} {6, 7} {8}. GDI's default stretch mode ANDs a group's pixels together (sx221, sx227, sx493).
+// {3} {4} {5} {6, 7} {8}. GDI's default stretch mode ANDs a group's pixels together (sx221, sx240, sx241).
 int64_t Boundary(int64_t k, int64_t destCount, int64_t sourceCount) {
   return FloorQuotient(static_cast<Wide>(2 * k) * sourceCount + destCount, static_cast<Wide>(2) * destCount);
 }
