@@ -214,8 +214,10 @@ void Blit(const Surface& dst, const RECT& visible, const AxisMap& x, const AxisM
     const bool useFast = rop.isSourceCopy && dst.bitCount == 32 && dst.standard32 && !options.monoDestination &&
                          fast.Prepare(src, converter.table(), holes);
     std::vector<uint32_t> band;
+    const bool straightRows = !y.mirrored && y.dest.size() == y.source.size();
+    const int64_t rowShift = y.source.low - y.dest.low;
     for (int64_t row = rows.low; row < rows.high; ++row) {
-      const SourceRun rowRun = SourceOf(y, row);
+      const SourceRun rowRun = straightRows ? SourceRun{row + rowShift, 1} : SourceOf(y, row);
       const int dy = static_cast<int>(row);
       if (rowRun.count == 1) {
         const int sy = static_cast<int>(rowRun.first);

@@ -41,7 +41,10 @@ int64_t Boundary(int64_t k, int64_t destCount, int64_t sourceCount) {
 //     {3, 2} then {1}, where reflecting the destination would give {3} then {2, 1}; sx420).
 void PositionRun(const AxisMap& axis, int64_t k, int64_t* low, int64_t* high) {
   const int64_t dest = axis.dest.size(), source = axis.source.size();
-  if (dest >= source) {
+  if (dest == source) {  // CentrePick without the division
+    *low = axis.mirrored ? dest - 1 - k : k;
+    *high = *low + 1;
+  } else if (dest > source) {
     *low = CentrePick(axis.mirrored ? dest - 1 - k : k, dest, source);
     *high = *low + 1;
   } else if (!axis.mirrored) {
