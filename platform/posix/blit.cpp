@@ -1,5 +1,5 @@
-// The blit pipeline: raster operations as data and the row loops (unscaled copies into 32-bit surfaces take the
-// loops of blit_rows.cpp). The clip stage is in blit_clip.cpp.
+// The blit pipeline: raster operations as data and the row conversions (unscaled copies into 32-bit surfaces take
+// the loops of blit_rows.cpp).
 #include "blit.h"
 
 #include "blit_rows.h"
@@ -135,135 +135,126 @@ void PutRow(const Surface& dst, int x, int y, int n, const uint32_t* values, con
   dst.ops->writeRaw(dst, x, y, n, scratch);
 }
 
+// Source columns read into one buffer per source row, when their span is not much wider than the visible part;
+// wider spans (a shrink of a huge picture) are read run by run in pieces of this many pixels.
+constexpr int64_t kPieceLength = 4096;
+
+// The values (destination format) of one source row for every drawn column: the AND of each column's run.
+class RowGatherer {
+ public:
+  RowGatherer(const AxisMap& x, const PixelRange& columns, SourceConverter& converter)
+      : converter_(converter), runs_(static_cast<size_t>(columns.size())) {
+    for (int64_t d = columns.low; d < columns.high; ++d) runs_[static_cast<size_t>(d - columns.low)] = SourceOf(x, d);
+    low_ = runs_.front().first;
+    high_ = low_;
+    for (const SourceRun& run : runs_) {
+      low_ = std::min(low_, run.first);
+      high_ = std::max(high_, run.first + run.count);
+    }
+    whole_ = high_ - low_ <= std::max<int64_t>(4 * columns.size(), kPieceLength);
+    buffer_.resize(static_cast<size_t>(whole_ ? high_ - low_ : std::min(high_ - low_, kPieceLength)));
+  }
+
+  void Gather(int sourceRow, uint32_t* out) {
+    if (whole_) {
+      converter_.Convert(static_cast<int>(low_), sourceRow, static_cast<int>(high_ - low_), buffer_.data());
+      for (size_t i = 0; i < runs_.size(); ++i) {
+        const uint32_t* p = buffer_.data() + (runs_[i].first - low_);
+        uint32_t value = p[0];
+        for (int64_t k = 1; k < runs_[i].count; ++k) value &= p[k];
+        out[i] = value;
+      }
+      return;
+    }
+    for (size_t i = 0; i < runs_.size(); ++i) {
+      uint32_t value = ~0u;
+      for (int64_t at = runs_[i].first, end = runs_[i].first + runs_[i].count; at < end;) {
+        const int n = static_cast<int>(std::min<int64_t>(end - at, kPieceLength));
+        converter_.Convert(static_cast<int>(at), sourceRow, n, buffer_.data());
+        for (int k = 0; k < n; ++k) value &= buffer_[static_cast<size_t>(k)];
+        at += n;
+      }
+      out[i] = value;
+    }
+  }
+
+ private:
+  SourceConverter& converter_;
+  std::vector<SourceRun> runs_;
+  int64_t low_ = 0, high_ = 0;
+  bool whole_ = true;
+  std::vector<uint32_t> buffer_;
+};
+
 }  // namespace
 
-void Blit(const Surface& dst, const BlitCoords& d, const BlitSource& source, const BlitCoords& s, const RopData& rop,
-          const BlitOptions& options) {
-  const RECT& vis = d.visrect;
-  const int n = vis.right - vis.left;
-  if (n <= 0 || vis.bottom <= vis.top) return;
-  const Surface* src = source.surface;
+void Blit(const Surface& dst, const RECT& visible, const AxisMap& x, const AxisMap& y, const BlitSource& source,
+          const RopData& rop, const BlitOptions& options) {
+  const PixelRange columns = DrawnPixels(x, visible.left, visible.right);
+  const PixelRange rows = DrawnPixels(y, visible.top, visible.bottom);
+  if (columns.size() <= 0 || rows.size() <= 0) return;
+  const int dx = static_cast<int>(columns.low);
+  const int n = static_cast<int>(columns.size());
   std::vector<uint32_t> values(static_cast<size_t>(n)), scratch(static_cast<size_t>(n));
 
-  if (!rop.usesSource || !src) {
-    for (int y = vis.top; y < vis.bottom; ++y) {
-      std::fill(values.begin(), values.end(), 0u);
-      PutRow(dst, vis.left, y, n, values.data(), nullptr, rop, scratch.data());
-    }
+  if (!rop.usesSource || !source.surface) {
+    for (int64_t row = rows.low; row < rows.high; ++row)
+      PutRow(dst, dx, static_cast<int>(row), n, values.data(), nullptr, rop, scratch.data());
     return;
   }
+  const Surface& src = *source.surface;
+  SourceConverter converter(dst, src, source.storedBitCount, options);
 
-  SourceConverter converter(dst, *src, source.storedBitCount, options);
-  const bool unscaled = d.width == s.width && d.height == s.height;
-  if (unscaled) {
-    // Both rectangles may lie far out; their offset, the one between two visible pixels, is small.
-    const int offsetX = static_cast<int>(s.x - d.x), offsetY = static_cast<int>(s.y - d.y);
+  // Unscaled and unmirrored along a row: one run of source columns, read straight.
+  const bool straightColumns = !x.mirrored && x.dest.size() == x.source.size();
+  if (straightColumns) {
+    const int sx = static_cast<int>(SourceOf(x, columns.low).first);
+    const bool holes = source.written != nullptr;
     FastRows32 fast;
-    const bool fast32 = dst.bitCount == 32 && dst.standard32 && rop.isSourceCopy && !options.monoDestination &&
-                        (src->bitCount != 32 || converter.rawCopy()) &&
-                        fast.Prepare(*src, converter.table(), source.written != nullptr);
-    for (int y = vis.top; y < vis.bottom; ++y) {
-      const int sy = y + offsetY;
-      const int sx = vis.left + offsetX;
-      const uint8_t* written =
-          source.written ? source.written + (source.writtenOrigin + static_cast<ptrdiff_t>(sy) * source.writtenStride + sx)
-                         : nullptr;
-      if (fast32) {
-        fast.Row(dst, *src, vis.left, y, sx, sy, n, written);
+    const bool useFast = rop.isSourceCopy && dst.bitCount == 32 && dst.standard32 && !options.monoDestination &&
+                         fast.Prepare(src, converter.table(), holes);
+    std::vector<uint32_t> band;
+    const bool straightRows = !y.mirrored && y.dest.size() == y.source.size();
+    const int64_t rowShift = y.source.low - y.dest.low;
+    for (int64_t row = rows.low; row < rows.high; ++row) {
+      const SourceRun rowRun = straightRows ? SourceRun{row + rowShift, 1} : SourceOf(y, row);
+      const int dy = static_cast<int>(row);
+      if (rowRun.count == 1) {
+        const int sy = static_cast<int>(rowRun.first);
+        const uint8_t* written =
+            holes ? source.written + source.writtenOrigin + static_cast<ptrdiff_t>(sy) * source.writtenStride + sx
+                  : nullptr;
+        if (useFast) {
+          fast.Row(dst, src, dx, dy, sx, sy, n, written);
+          continue;
+        }
+        converter.Convert(sx, sy, n, values.data());
+        PutRow(dst, dx, dy, n, values.data(), written, rop, scratch.data());
         continue;
       }
-      converter.Convert(sx, sy, n, values.data());
-      PutRow(dst, vis.left, y, n, values.data(), written, rop, scratch.data());
+      // Rows shrink together: the AND of the group's rows.
+      band.resize(static_cast<size_t>(n));
+      converter.Convert(sx, static_cast<int>(rowRun.first), n, values.data());
+      for (int64_t k = 1; k < rowRun.count; ++k) {
+        converter.Convert(sx, static_cast<int>(rowRun.first + k), n, band.data());
+        for (int i = 0; i < n; ++i) values[static_cast<size_t>(i)] &= band[static_cast<size_t>(i)];
+      }
+      PutRow(dst, dx, dy, n, values.data(), nullptr, rop, scratch.data());
     }
     return;
   }
 
-  // Scaled or mirrored. Each destination pixel takes a group of source pixels along each axis: one pixel when
-  // enlarging (GDI's rounding: the source offset is ((2k + 1) * S - 1) / 2D), several when shrinking, combined
-  // with AND as GDI's default stretch mode (BLACKONWHITE) does. A mirrored axis counts its groups from the far end.
-  struct Box {
-    int64_t left, top, right, bottom;
-  };
-  auto box = [](const BlitCoords& c) {
-    const int64_t left = SpanLow(c.x, c.width), top = SpanLow(c.y, c.height);
-    return Box{left, top, left + (c.width < 0 ? -c.width : c.width), top + (c.height < 0 ? -c.height : c.height)};
-  };
-  const Box db = box(d), sb = box(s);
-  struct Axis {
-    int64_t destLength, sourceLength, sourceStart;
-    bool mirrored;
-    int visibleStart, visibleEnd;  // source pixels that may be read
-    // The source pixels [*first, *last) of destination offset k, cut to the visible ones.
-    bool Group(int64_t k, int* first, int* last) const {
-      int64_t begin, end;
-      if (destLength >= sourceLength) {
-        const int64_t j = mirrored ? destLength - 1 - k : k;
-        begin = MulAddDiv(2 * j + 1, sourceLength, -1, 2 * destLength);
-        end = begin + 1;
-      } else {
-        // Group g starts at ceil((2 S g + 1 - D) / 2D), or 0 when that is not positive: only for g = 0, as
-        // S > D here.
-        auto start = [this](int64_t g) -> int64_t {
-          if (g <= 0) return 0;
-          return MulAddDiv(2 * sourceLength, g, destLength, 2 * destLength);
-        };
-        begin = start(k);
-        end = std::min<int64_t>(start(k + 1), sourceLength);
-        // Mirrored, a shrink reflects these groups in the source rather than taking them in reverse order; the
-        // two differ when the groups are uneven (sx420: seven columns onto two, mirrored, give 6 to 3 and 2 to 0,
-        // not 6 to 4 and 3 to 0).
-        if (mirrored) {
-          const int64_t reflectedBegin = sourceLength - end;
-          end = sourceLength - begin;
-          begin = reflectedBegin;
-        }
-      }
-      begin = std::max<int64_t>(begin + sourceStart, visibleStart);
-      end = std::min<int64_t>(end + sourceStart, visibleEnd);
-      *first = static_cast<int>(begin);
-      *last = static_cast<int>(end);
-      return begin < end;
+  RowGatherer gatherer(x, columns, converter);
+  std::vector<uint32_t> band(static_cast<size_t>(n));
+  for (int64_t row = rows.low; row < rows.high; ++row) {
+    const SourceRun rowRun = SourceOf(y, row);
+    gatherer.Gather(static_cast<int>(rowRun.first), values.data());
+    for (int64_t k = 1; k < rowRun.count; ++k) {
+      gatherer.Gather(static_cast<int>(rowRun.first + k), band.data());
+      for (int i = 0; i < n; ++i) values[static_cast<size_t>(i)] &= band[static_cast<size_t>(i)];
     }
-  };
-  const Axis across{db.right - db.left, sb.right - sb.left, sb.left, (d.width < 0) != (s.width < 0),
-                    static_cast<int>(s.visrect.left), static_cast<int>(s.visrect.right)};
-  const Axis down{db.bottom - db.top, sb.bottom - sb.top, sb.top, (d.height < 0) != (s.height < 0),
-                  static_cast<int>(s.visrect.top), static_cast<int>(s.visrect.bottom)};
-  const int spanLeft = s.visrect.left, spanWidth = s.visrect.right - s.visrect.left;
-  if (spanWidth <= 0) return;
-  // The visible rectangle carries GDI's one-pixel allowance for rounding; pixels outside the destination
-  // rectangle itself are never drawn.
-  std::vector<int> firstColumn(static_cast<size_t>(n)), lastColumn(static_cast<size_t>(n));
-  for (int i = 0; i < n; ++i) {
-    const int x = vis.left + i;
-    int first = 0, last = 0;
-    if (x >= db.left && x < db.right) across.Group(x - db.left, &first, &last);
-    firstColumn[static_cast<size_t>(i)] = first;
-    lastColumn[static_cast<size_t>(i)] = last;
-  }
-  std::vector<uint32_t> sourceRow(static_cast<size_t>(spanWidth));
-  std::vector<uint8_t> mask(static_cast<size_t>(n));
-  const int rowsFrom = static_cast<int>(std::max<int64_t>(vis.top, db.top));
-  const int rowsTo = static_cast<int>(std::min<int64_t>(vis.bottom, db.bottom));
-  for (int y = rowsFrom; y < rowsTo; ++y) {
-    int firstRow, lastRow;
-    if (!down.Group(y - db.top, &firstRow, &lastRow)) continue;
-    std::fill(mask.begin(), mask.end(), uint8_t{0});
-    for (int sy = firstRow; sy < lastRow; ++sy) {
-      converter.Convert(spanLeft, sy, spanWidth, sourceRow.data());
-      for (int i = 0; i < n; ++i) {
-        const int first = firstColumn[static_cast<size_t>(i)], last = lastColumn[static_cast<size_t>(i)];
-        if (first >= last) continue;
-        uint32_t value = sourceRow[static_cast<size_t>(first - spanLeft)];
-        for (int sx = first + 1; sx < last; ++sx) value &= sourceRow[static_cast<size_t>(sx - spanLeft)];
-        uint32_t& out = values[static_cast<size_t>(i)];
-        out = mask[static_cast<size_t>(i)] ? (out & value) : value;
-        mask[static_cast<size_t>(i)] = 1;
-      }
-    }
-    PutRow(dst, vis.left, y, n, values.data(), mask.data(), rop, scratch.data());
+    PutRow(dst, dx, static_cast<int>(row), n, values.data(), nullptr, rop, scratch.data());
   }
 }
 
 }  // namespace qp
-

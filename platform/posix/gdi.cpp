@@ -9,6 +9,7 @@
 #include "blit.h"
 #include "dc.h"
 #include "diagnostics.h"
+#include "dib_blit_axes.h"
 #include "dib_decode.h"
 #include "gdi_objects.h"
 #include "handles.h"
@@ -16,7 +17,6 @@
 #include "palette.h"
 #include "region.h"
 #include "rle_blit.h"
-#include "stretch_source.h"
 
 using namespace qp;
 
@@ -54,46 +54,35 @@ bool FillBitmapFromDib(Bitmap& bitmap, const BITMAPINFO* info, const void* bits,
   const PALETTEENTRY* palette = dc ? DcPaletteEntries(*dc, &paletteCount) : nullptr;
   DecodedDib dib;
   if (!DibDecode(info, bits, usage, palette, paletteCount, true, &dib)) return false;
-  BlitCoords d, s;
-  d.width = s.width = dib.surface.width;
-  d.height = s.height = dib.surface.height;
-  d.visrect = RECT{0, 0, bitmap.surface.width, bitmap.surface.height};
-  s.visrect = RECT{0, 0, dib.surface.width, dib.surface.height};
-  if (IntersectVisRectangles(d, s)) {
-    BlitSource source;
-    source.surface = &dib.surface;
-    source.storedBitCount = dib.header.bitCount;
-    source.written = dib.written;
-    source.writtenOrigin = dib.writtenOrigin;
-    source.writtenStride = dib.writtenStride;
-    Blit(bitmap.surface, d, source, s, MakeRopData(SRCCOPY, 0), BlitOptions{});
-  }
+  BlitSource source;
+  source.surface = &dib.surface;
+  source.storedBitCount = dib.header.bitCount;
+  source.written = dib.written;
+  source.writtenOrigin = dib.writtenOrigin;
+  source.writtenStride = dib.writtenStride;
+  const Surface& target = bitmap.surface;
+  const AxisMap columns = MapAxis(PixelRange{0, target.width}, PixelRange{0, target.width}, false, false,
+                                  dib.surface.width);
+  const AxisMap rows = MapAxis(PixelRange{0, target.height}, PixelRange{0, target.height}, false, false,
+                               dib.surface.height);
+  Blit(target, RECT{0, 0, target.width, target.height}, columns, rows, source, MakeRopData(SRCCOPY, 0),
+       BlitOptions{});
   DibRelease(&dib);
   return true;
 }
 
-// One axis of an unscaled copy in 64 bits: where it lands, where it reads and how far, the extent positive. BitBlt
-// cuts both rectangles down to what can be drawn before the pipeline sees them, so coordinates anywhere in the int
-// range reach it as small numbers. A negative extent covers the pixels before x + 1, on both sides alike.
-struct CopySpan {
-  int64_t dest, source, extent;
-};
-
-CopySpan MakeCopySpan(int at, int sourceAt, int extent) {
-  if (extent >= 0) return CopySpan{at, sourceAt, extent};
-  return CopySpan{int64_t{at} + extent + 1, int64_t{sourceAt} + extent + 1, -int64_t{extent}};
-}
-
-// Keeps the part of a span whose destination (or source) lies in [low, high); false when none of it does.
-bool NarrowCopySpan(CopySpan& span, bool bySource, int64_t low, int64_t high) {
-  const int64_t start = bySource ? span.source : span.dest;
-  const int64_t from = std::max(start, low);
-  const int64_t to = std::min(start + span.extent, high);
-  if (from >= to) return false;
-  span.dest += from - start;
-  span.source += from - start;
-  span.extent = to - from;
-  return true;
+// The picture pixels that the drawn part of a blit reads: the runs of its first and last column and row enclose
+// all others, the runs moving monotonically.
+RECT PictureBounds(const AxisMap& x, const AxisMap& y, const PixelRange& columns, const PixelRange& rows) {
+  auto bounds = [](const AxisMap& axis, const PixelRange& drawn, LONG* low, LONG* high) {
+    const SourceRun first = SourceOf(axis, drawn.low), last = SourceOf(axis, drawn.high - 1);
+    *low = static_cast<LONG>(std::min(first.first, last.first));
+    *high = static_cast<LONG>(std::max(first.first + first.count, last.first + last.count));
+  };
+  RECT r;
+  bounds(x, columns, &r.left, &r.right);
+  bounds(y, rows, &r.top, &r.bottom);
+  return r;
 }
 
 HBITMAP CompatibleBitmap(const Dc& dc, int width, int height) {
@@ -393,37 +382,50 @@ int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destH
   DibHeader header;
   if (!DibParseHeader(info, usage, &header)) return 0;
 
-  StretchPlan plan;
-  if (!PlanStretch(header, StretchRequest{xDest, yDest, destWidth, destHeight, xSrc, ySrc, srcWidth, srcHeight, rop},
-                   &plan))
-    return 0;
-  BlitCoords& dst = plan.dst;
-  BlitCoords& src = plan.src;
-  const int lines = plan.lines;
-
+  DibCall call;
+  call.xDest = xDest, call.yDest = yDest, call.destWidth = destWidth, call.destHeight = destHeight;
+  call.xSrc = xSrc, call.ySrc = ySrc, call.srcWidth = srcWidth, call.srcHeight = srcHeight;
+  call.rop = rop;
+  call.pictureWidth = header.width, call.pictureHeight = header.height;
+  call.topDown = header.topDown;
+  const DibAxes axes = MapDibCall(call);
+  if (axes.reportsZero) return 0;
+  // Other raster operations on a top-down picture report its height as stored, negative.
+  const int lines = header.topDown && rop != SRCCOPY ? -header.height : header.height;
   const Surface* surface = DcSurface(*dc);
   if (!surface) return lines;
-  if (!IntersectRects(&dst.visrect, BoundingRect(dst.x, dst.y, dst.width, dst.height), DcVisibleRect(*dc)))
+  const RECT visible = DcVisibleRect(*dc);
+  const RopData ropData = MakeRopData(rop, PatternPixel(*dc, *surface));
+  const BlitOptions options = MonochromeOptions(*dc, *surface);
+  BlitSource source;
+  if (!ropData.usesSource) {
+    Blit(*surface, visible, axes.x, axes.y, source, ropData, options);
     return lines;
-  switch (ClipBlit(dst, src)) {
-    case BlitClip::kVisible: break;
-    case BlitClip::kNothing: return lines;
-    case BlitClip::kRefused: return 0;
   }
+  const PixelRange columns = DrawnPixels(axes.x, visible.left, visible.right);
+  const PixelRange rows = DrawnPixels(axes.y, visible.top, visible.bottom);
+  if (columns.size() <= 0 || rows.size() <= 0) return lines;
+  const RECT needed = PictureBounds(axes.x, axes.y, columns, rows);
 
   int paletteCount = 0;
   const PALETTEENTRY* palette = DcPaletteEntries(*dc, &paletteCount);
-  if (RleBlitDirect(*surface, dst, src, header, info, bits, usage, palette, paletteCount, rop, plan.keepHoles))
-    return lines;
+  const bool runLength = header.compression == BI_RLE8 || header.compression == BI_RLE4;
+  const bool keepHoles = runLength && axes.keepsHoles;
+  if (runLength && axes.unscaled && rop == SRCCOPY) {
+    const RECT drawn{static_cast<LONG>(columns.low), static_cast<LONG>(rows.low), static_cast<LONG>(columns.high),
+                     static_cast<LONG>(rows.high)};
+    if (RleBlitDirect(*surface, drawn, needed.left, needed.top, header, info, bits, usage, palette, paletteCount, rop,
+                      keepHoles))
+      return lines;
+  }
   DecodedDib dib;
-  if (!DibDecode(info, bits, usage, palette, paletteCount, plan.keepHoles, &dib, &src.visrect)) return 0;
-  BlitSource source;
+  if (!DibDecode(info, bits, usage, palette, paletteCount, keepHoles, &dib, &needed)) return 0;
   source.surface = &dib.surface;
   source.storedBitCount = dib.header.bitCount;
   source.written = dib.written;
   source.writtenOrigin = dib.writtenOrigin;
   source.writtenStride = dib.writtenStride;
-  Blit(*surface, dst, source, src, MakeRopData(rop, PatternPixel(*dc, *surface)), MonochromeOptions(*dc, *surface));
+  Blit(*surface, visible, axes.x, axes.y, source, ropData, options);
   DibRelease(&dib);
   return lines;
 } catch (...) {
@@ -440,41 +442,14 @@ BOOL WINAPI BitBlt(HDC hdc, int x, int y, int width, int height, HDC sourceDc, i
   if (usesSource && !from) return FALSE;
   const Surface* surface = DcSurface(*dc);
   if (!surface) return TRUE;
-  const RECT visible = DcVisibleRect(*dc);
-  CopySpan across = MakeCopySpan(x, xSrc, width), down = MakeCopySpan(y, ySrc, height);
-  if (!NarrowCopySpan(across, false, visible.left, visible.right) ||
-      !NarrowCopySpan(down, false, visible.top, visible.bottom))
-    return TRUE;
-  const Bitmap* fromBitmap = usesSource ? DcBitmap(*from) : nullptr;
-  if (usesSource && (!fromBitmap || !NarrowCopySpan(across, true, 0, fromBitmap->surface.width) ||
-                     !NarrowCopySpan(down, true, 0, fromBitmap->surface.height)))
-    return TRUE;
-  // Everything left lies inside the two bitmaps.
-  x = static_cast<int>(across.dest);
-  y = static_cast<int>(down.dest);
-  xSrc = static_cast<int>(across.source);
-  ySrc = static_cast<int>(down.source);
-  width = static_cast<int>(across.extent);
-  height = static_cast<int>(down.extent);
-
-  BlitCoords dst, src;
-  dst.x = x;
-  dst.y = y;
-  dst.width = src.width = width;
-  dst.height = src.height = height;
-  src.x = xSrc;
-  src.y = ySrc;
-  if (!IntersectRects(&dst.visrect, BoundingRect(x, y, width, height), visible)) return TRUE;
-
   Surface sourceSurface;
   std::vector<uint8_t> copy;
   BlitOptions options;
   BlitSource source;
   if (usesSource) {
+    const Bitmap* fromBitmap = DcBitmap(*from);
+    if (!fromBitmap) return TRUE;  // a screen DC has no pixels here to copy
     sourceSurface = fromBitmap->surface;
-    if (!IntersectRects(&src.visrect, BoundingRect(xSrc, ySrc, width, height),
-                        RECT{0, 0, sourceSurface.width, sourceSurface.height}))
-      return TRUE;
     const Bitmap* toBitmap = DcBitmap(*dc);
     // Monochrome device bitmaps meet colour through the destination DC's text and background colours.
     if (!fromBitmap->isDib && sourceSurface.bitCount == 1 && surface->bitCount != 1) {
@@ -492,13 +467,18 @@ BOOL WINAPI BitBlt(HDC hdc, int x, int y, int width, int height, HDC sourceDc, i
       SurfaceAttach(sourceSurface, copy.data(), fromBitmap->bottomUp);
     }
     source.surface = &sourceSurface;
-  } else {
-    src.visrect = dst.visrect;
-    src.x = x;
-    src.y = y;
   }
-  if (!IntersectVisRectangles(dst, src)) return TRUE;
-  Blit(*surface, dst, source, src, MakeRopData(rop, PatternPixel(*dc, *surface)), options);
+  // BitBlt translates: destination pixel x + i takes source pixel xSrc + i, a negative size reaching back from the
+  // given corner on both sides (bx27, by27, brop1). The source DC's bitmap bounds what a source is read from
+  // (bedge6, bx45); a raster operation without a source fills the whole destination rectangle (brop36).
+  const PixelRange columns = PixelsCovered(x, width, true), rows = PixelsCovered(y, height, true);
+  const AxisMap xAxis = usesSource ? MapAxis(columns, PixelsCovered(xSrc, width, true), width < 0, width < 0,
+                                             sourceSurface.width)
+                                   : UnboundAxis(columns);
+  const AxisMap yAxis = usesSource ? MapAxis(rows, PixelsCovered(ySrc, height, true), height < 0, height < 0,
+                                             sourceSurface.height)
+                                   : UnboundAxis(rows);
+  Blit(*surface, DcVisibleRect(*dc), xAxis, yAxis, source, MakeRopData(rop, PatternPixel(*dc, *surface)), options);
   return TRUE;
 } catch (...) {
   return FALSE;

@@ -6,22 +6,11 @@
 
 namespace qp {
 
-bool RleBlitDirect(const Surface& dst, const BlitCoords& d, const BlitCoords& s, const DibHeader& header,
+bool RleBlitDirect(const Surface& dst, const RECT& drawn, int pictureLeft, int pictureTop, const DibHeader& header,
                    const BITMAPINFO* info, const void* bits, UINT usage, const PALETTEENTRY* dcPalette,
                    int dcPaletteCount, DWORD rop, bool keepHoles) {
   if (header.compression != BI_RLE8 && header.compression != BI_RLE4) return false;
   if (dst.bitCount != 32 || !dst.standard32 || rop != SRCCOPY) return false;
-  if (d.width != s.width || d.height != s.height) return false;
-  const RECT& vis = d.visrect;
-  if (vis.left >= vis.right || vis.top >= vis.bottom) return false;
-  // The source pixels the visible rectangle shows; the band road reads exactly these, and only from inside the
-  // source's visible part.
-  const int64_t offsetX = int64_t{s.x} - d.x, offsetY = int64_t{s.y} - d.y;
-  const int64_t left = vis.left + offsetX, right = vis.right + offsetX;
-  const int64_t top = vis.top + offsetY, bottom = vis.bottom + offsetY;
-  if (left < s.visrect.left || right > s.visrect.right || top < s.visrect.top || bottom > s.visrect.bottom)
-    return false;
-
   // The colours as the band road's conversion gives them: the decoded band's 8-bit surface, read through the
   // destination's format.
   Surface band;
@@ -34,18 +23,19 @@ bool RleBlitDirect(const Surface& dst, const BlitCoords& d, const BlitCoords& s,
   uint32_t colors[256];
   for (uint32_t i = 0; i < 256; ++i) colors[i] = dst.ops->fromRgb(dst, band.ops->toRgb(band, i));
 
+  if (drawn.left >= drawn.right || drawn.top >= drawn.bottom) return true;
   RleTarget target;
-  target.region = RECT{static_cast<LONG>(left), static_cast<LONG>(top), static_cast<LONG>(right),
-                       static_cast<LONG>(bottom)};
-  target.pixels = dst.At(vis.top, static_cast<ptrdiff_t>(vis.left) * 4);
+  target.region = RECT{pictureLeft, pictureTop, pictureLeft + (drawn.right - drawn.left),
+                       pictureTop + (drawn.bottom - drawn.top)};
+  target.pixels = dst.At(drawn.top, static_cast<ptrdiff_t>(drawn.left) * 4);
   target.pixelStride = dst.stride;
   target.colors = colors;
   target.dropOpenRow = keepHoles;
   // Drawn any other way than keeping its holes, the picture paints the pixels its data skips with index 0.
   if (!keepHoles) {
-    for (int y = vis.top; y < vis.bottom; ++y) {
-      uint32_t* row = reinterpret_cast<uint32_t*>(dst.At(y, static_cast<ptrdiff_t>(vis.left) * 4));
-      std::fill_n(row, vis.right - vis.left, colors[0]);
+    for (int y = drawn.top; y < drawn.bottom; ++y) {
+      uint32_t* row = reinterpret_cast<uint32_t*>(dst.At(y, static_cast<ptrdiff_t>(drawn.left) * 4));
+      std::fill_n(row, drawn.right - drawn.left, colors[0]);
     }
   }
   RleDecode(static_cast<const uint8_t*>(bits), header.sizeImage, header.width, header.height,

@@ -58,17 +58,10 @@ int WINAPI FillRect(HDC hdc, const RECT* rect, HBRUSH brush) try {
   const bool mapped = MapsCoordinates(*dc);
   if (!mapped && (rect->right <= rect->left || rect->bottom <= rect->top)) return 1;
   const RECT device = mapped ? MapFilledRect(*dc, *rect) : *rect;
-  BlitCoords d, s;
-  if (!IntersectRects(&d.visrect, device, DcVisibleRect(*dc))) return 1;
-  // A solid fill depends only on what is visible, so it is drawn as that part alone: the caller's rectangle may
-  // span more than an int can count.
-  d.x = s.x = d.visrect.left;
-  d.y = s.y = d.visrect.top;
-  d.width = s.width = d.visrect.right - d.visrect.left;
-  d.height = s.height = d.visrect.bottom - d.visrect.top;
-  s.visrect = d.visrect;
-  const uint32_t pattern = BrushColorValue(*surface, ColorRefToRgb(fill->color), ColorRefToRgb(dc->backgroundColor));
-  Blit(*surface, d, BlitSource{}, s, MakeRopData(PATCOPY, pattern), BlitOptions{});
+  const uint32_t pattern =
+      BrushColorValue(*surface, ColorRefToRgb(fill->color), ColorRefToRgb(dc->backgroundColor));
+  Blit(*surface, DcVisibleRect(*dc), UnboundAxis(PixelRange{device.left, device.right}),
+       UnboundAxis(PixelRange{device.top, device.bottom}), BlitSource{}, MakeRopData(PATCOPY, pattern), BlitOptions{});
   return 1;
 } catch (...) {
   return 0;

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "blit.h"
+#include "dib_blit_axes.h"
 #include "dib_decode.h"
 #include "index_rows.h"
 #include "rle_blit.h"
-#include "stretch_source.h"
 #include "surface.h"
 
 namespace {
@@ -99,22 +99,22 @@ void CompareRoads(uint32_t seed, int maxWidth, int maxSurface) {
     ASSERT_TRUE(qp::DibParseHeader(picture.bitmapInfo(), DIB_RGB_COLORS, &header));
 
     // Half the copies from the origin at the picture's size (the holes stay), the others from anywhere.
-    qp::StretchRequest request;
-    request.rop = SRCCOPY;
+    qp::DibCall call;
+    call.rop = SRCCOPY;
+    call.pictureWidth = header.width;
+    call.pictureHeight = header.height;
     const int width = pick(1, maxSurface), height = pick(1, 30);
-    request.xDest = pick(-10, width - 1);
-    request.yDest = pick(-10, height - 1);
+    call.xDest = pick(-10, width - 1);
+    call.yDest = pick(-10, height - 1);
     if (pick(0, 1)) {
-      request.srcWidth = request.destWidth = header.width;
-      request.srcHeight = request.destHeight = header.height;
+      call.srcWidth = call.destWidth = header.width;
+      call.srcHeight = call.destHeight = header.height;
     } else {
-      request.xSrc = pick(-8, header.width);
-      request.ySrc = pick(-8, header.height);
-      request.srcWidth = request.destWidth = pick(0, 4) == 0 ? -pick(1, 30) : pick(1, maxSurface - 5);
-      request.srcHeight = request.destHeight = pick(0, 4) == 0 ? -pick(1, 20) : pick(1, 25);
+      call.xSrc = pick(-8, header.width);
+      call.ySrc = pick(-8, header.height);
+      call.srcWidth = call.destWidth = pick(0, 4) == 0 ? -pick(1, 30) : pick(1, maxSurface - 5);
+      call.srcHeight = call.destHeight = pick(0, 4) == 0 ? -pick(1, 20) : pick(1, 25);
     }
-    qp::StretchPlan plan;
-    if (!qp::PlanStretch(header, request, &plan)) continue;
 
     const bool bottomUp = pick(0, 1) != 0;
     std::vector<uint8_t> contents(static_cast<size_t>(width) * height * 4);
@@ -123,30 +123,40 @@ void CompareRoads(uint32_t seed, int maxWidth, int maxSurface) {
     clip.right = pick(static_cast<int>(clip.left) + 1, width);
     clip.bottom = pick(static_cast<int>(clip.top) + 1, height);
     if (pick(0, 2) == 0) clip = RECT{0, 0, width, height};
-    qp::BlitCoords& dst = plan.dst;
-    qp::BlitCoords& src = plan.src;
-    if (!qp::IntersectRects(&dst.visrect, qp::BoundingRect(dst.x, dst.y, dst.width, dst.height), clip)) continue;
-    if (qp::ClipBlit(dst, src) != qp::BlitClip::kVisible) continue;
+
+    // The direct road takes what StretchDIBits gives it: the drawn part and the picture pixel at its corner.
+    const qp::DibAxes axes = qp::MapDibCall(call);
+    if (axes.reportsZero || !axes.unscaled) continue;
+    const qp::PixelRange columns = qp::DrawnPixels(axes.x, clip.left, clip.right);
+    const qp::PixelRange rows = qp::DrawnPixels(axes.y, clip.top, clip.bottom);
+    if (columns.size() <= 0 || rows.size() <= 0) continue;
+    const RECT drawn{static_cast<LONG>(columns.low), static_cast<LONG>(rows.low), static_cast<LONG>(columns.high),
+                     static_cast<LONG>(rows.high)};
+    const int pictureLeft = static_cast<int>(qp::SourceOf(axes.x, columns.low).first);
+    const int pictureTop = static_cast<int>(qp::SourceOf(axes.y, rows.low).first);
+    const RECT needed{pictureLeft, pictureTop, pictureLeft + static_cast<LONG>(columns.size()),
+                      pictureTop + static_cast<LONG>(rows.size())};
+    const bool keepHoles = axes.keepsHoles;
 
     Destination directDestination, bandDestination;
     MakeDestination(width, height, bottomUp, contents, &directDestination);
     MakeDestination(width, height, bottomUp, contents, &bandDestination);
-    if (!qp::RleBlitDirect(directDestination.surface, dst, src, header, picture.bitmapInfo(), picture.data.data(),
-                           DIB_RGB_COLORS, nullptr, 0, SRCCOPY, plan.keepHoles))
+    if (!qp::RleBlitDirect(directDestination.surface, drawn, pictureLeft, pictureTop, header, picture.bitmapInfo(),
+                           picture.data.data(), DIB_RGB_COLORS, nullptr, 0, SRCCOPY, keepHoles))
       continue;
     ++direct;
-    keptHoles += plan.keepHoles;
+    keptHoles += keepHoles;
 
     qp::DecodedDib dib;
-    ASSERT_TRUE(qp::DibDecode(picture.bitmapInfo(), picture.data.data(), DIB_RGB_COLORS, nullptr, 0, plan.keepHoles,
-                              &dib, &src.visrect));
+    ASSERT_TRUE(qp::DibDecode(picture.bitmapInfo(), picture.data.data(), DIB_RGB_COLORS, nullptr, 0, keepHoles, &dib,
+                              &needed));
     qp::BlitSource source;
     source.surface = &dib.surface;
     source.storedBitCount = dib.header.bitCount;
     source.written = dib.written;
     source.writtenOrigin = dib.writtenOrigin;
     source.writtenStride = dib.writtenStride;
-    qp::Blit(bandDestination.surface, dst, source, src, qp::MakeRopData(SRCCOPY, 0), qp::BlitOptions{});
+    qp::Blit(bandDestination.surface, clip, axes.x, axes.y, source, qp::MakeRopData(SRCCOPY, 0), qp::BlitOptions{});
     qp::DibRelease(&dib);
 
     for (int y = 0; y < height; ++y) {
@@ -157,9 +167,8 @@ void CompareRoads(uint32_t seed, int maxWidth, int maxSurface) {
         std::memcpy(&got, a + 4 * x, 4);
         std::memcpy(&want, b + 4 * x, 4);
         ASSERT_EQ(got, want) << "pixel " << x << "," << y << (fourBits ? " RLE4" : " RLE8") << " keepHoles "
-                             << plan.keepHoles << " dest " << request.xDest << "," << request.yDest << " "
-                             << request.destWidth << "x" << request.destHeight << " src " << request.xSrc << ","
-                             << request.ySrc;
+                             << keepHoles << " dest " << call.xDest << "," << call.yDest << " " << call.destWidth
+                             << "x" << call.destHeight << " src " << call.xSrc << "," << call.ySrc;
       }
     }
   }
