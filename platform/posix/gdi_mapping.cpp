@@ -5,16 +5,13 @@
 
 #include "dc.h"
 #include "diagnostics.h"
+#include "gdi_entry.h"
 #include "gdi_objects.h"
 #include "mapping.h"
 
 using namespace qp;
 
 namespace {
-
-using Lock = std::lock_guard<std::recursive_mutex>;
-
-int64_t Arg(const void* pointer) { return static_cast<int64_t>(reinterpret_cast<intptr_t>(pointer)); }
 
 bool IsFixedMode(int mode) { return mode != MM_ISOTROPIC && mode != MM_ANISOTROPIC; }
 

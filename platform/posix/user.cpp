@@ -4,24 +4,19 @@
 #include "blit.h"
 #include "dc.h"
 #include "diagnostics.h"
+#include "gdi_entry.h"
 #include "gdi_objects.h"
 #include "mapping.h"
 #include "palette.h"
 
 using namespace qp;
 
-namespace {
-
-int64_t Arg(const void* pointer) { return static_cast<int64_t>(reinterpret_cast<intptr_t>(pointer)); }
-
-}  // namespace
-
 // Each entry point ends in a catch-all that answers with its failure result: whatever its work throws (memory
 // running out inside a container) never reaches a caller, which may be written in C.
 extern "C" {
 
 HDC WINAPI GetDC(HWND window) try {
-  std::lock_guard<std::recursive_mutex> lock(GdiMutex());
+  Lock lock(GdiMutex());
   DiagTrace("GetDC", {Arg(window)});
   if (window) return nullptr;  // there are no windows here, only the screen
   return DcCreate(true);
@@ -30,7 +25,7 @@ HDC WINAPI GetDC(HWND window) try {
 }
 
 int WINAPI ReleaseDC(HWND window, HDC hdc) try {
-  std::lock_guard<std::recursive_mutex> lock(GdiMutex());
+  Lock lock(GdiMutex());
   DiagTrace("ReleaseDC", {Arg(window), Arg(hdc)});
   Dc* dc = DcFromHandle(hdc);
   if (!dc || !dc->screen) return 0;
@@ -41,7 +36,7 @@ int WINAPI ReleaseDC(HWND window, HDC hdc) try {
 }
 
 int WINAPI FillRect(HDC hdc, const RECT* rect, HBRUSH brush) try {
-  std::lock_guard<std::recursive_mutex> lock(GdiMutex());
+  Lock lock(GdiMutex());
   if (rect) {
     DiagTrace("FillRect", {Arg(hdc), Arg(rect), Arg(brush), rect->left, rect->top, rect->right, rect->bottom});
   } else {
