@@ -33,27 +33,33 @@ int64_t Boundary(int64_t k, int64_t destCount, int64_t sourceCount) {
   return FloorQuotient(static_cast<Wide>(2 * k) * sourceCount + destCount, static_cast<Wide>(2) * destCount);
 }
 
-// The source offsets [low, high) of position k (0 <= k < destination count) before the picture cuts them.
-//   Unmirrored: CentrePick(k), or the group of k.
-//   Mirrored, enlarging: the destination is reflected, position k taking what AD - 1 - k takes unmirrored
-//     (sx225, sx216: 2 -> 14 mirrored is seven 1s then seven 0s).
-//   Mirrored, shrinking: the source is reflected, each group read from the far end (sx348: 3 -> 2 mirrored takes
-//     {3, 2} then {1}, where reflecting the destination would give {3} then {2, 1}; sx420).
+// The source offsets [low, high) of position k (0 <= k < destination count) before the picture cuts them. Each
+// negative extent reverses its own side, and as the rounding is not symmetric the two reversals differ:
+//   a negative destination reverses the positions, k taking what AD - 1 - k takes unreversed (mir32: 3 -> 2 to a
+//     negative width takes {3} then {1, 2}; mir112, mir344 and the other mir cases shrinking 3 or 5 to 2);
+//   a negative source reverses the offsets, reading each run from the far end (sx348: 3 -> 2 from a negative
+//     width takes {3, 2} then {1}, sx420; mir330: 2 -> 3 rows from a negative height takes 1 1 0, where
+//     reversing the positions would give 1 0 0);
+//   both negative, both apply: counted back from both starts, 2 -> 3 rows take the start row twice, then the one
+//     before it (mir341, where that one is off the picture and its row is left alone).
+// Where the rounding is symmetric the two give the same runs (sx225, sx216: 2 -> 14 mirrored is seven 1s then
+// seven 0s either way).
 void PositionRun(const AxisMap& axis, int64_t k, int64_t* low, int64_t* high) {
   const int64_t dest = axis.dest.size(), source = axis.source.size();
+  const int64_t j = axis.destReversed ? dest - 1 - k : k;
+  int64_t first, end;
   if (dest == source) {  // CentrePick without the division
-    *low = axis.mirrored ? dest - 1 - k : k;
-    *high = *low + 1;
+    first = j;
+    end = j + 1;
   } else if (dest > source) {
-    *low = CentrePick(axis.mirrored ? dest - 1 - k : k, dest, source);
-    *high = *low + 1;
-  } else if (!axis.mirrored) {
-    *low = Boundary(k, dest, source);
-    *high = Boundary(k + 1, dest, source);
+    first = CentrePick(j, dest, source);
+    end = first + 1;
   } else {
-    *low = source - Boundary(k + 1, dest, source);
-    *high = source - Boundary(k, dest, source);
+    first = Boundary(j, dest, source);
+    end = Boundary(j + 1, dest, source);
   }
+  *low = axis.sourceReversed ? source - end : first;
+  *high = axis.sourceReversed ? source - first : end;
 }
 
 // The first k in [low, high) for which the monotone predicate holds (high when none).
@@ -96,6 +102,8 @@ AxisMap MapAxis(PixelRange dest, PixelRange source, bool destNegative, bool sour
   axis.source = source;
   axis.pictureSize = pictureSize;
   axis.mirrored = destNegative != sourceNegative;
+  axis.destReversed = destNegative;
+  axis.sourceReversed = sourceNegative;
   const int64_t destCount = dest.size(), sourceCount = source.size();
   if (!axis.mirrored || destCount <= 0 || sourceCount <= 0) return axis;
   const int64_t rawHigh = sourceNegative ? source.high - 1 : source.high;

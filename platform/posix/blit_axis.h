@@ -30,11 +30,13 @@ struct SourceRun {
 struct AxisMap {
   PixelRange dest;
   PixelRange source;
-  int64_t pictureSize = 0;   // source pixels exist in [0, pictureSize)
-  bool boundless = false;    // no picture limits the source (raster operations without one)
-  bool mirrored = false;
-  int64_t displacement = 0;  // mirrored: destination offset i shows what offset i + displacement would unclipped
-  bool destEmptied = false;  // mirrored: the cut leaves GDI no destination pixel (see MapAxis)
+  int64_t pictureSize = 0;      // source pixels exist in [0, pictureSize)
+  bool boundless = false;       // no picture limits the source (raster operations without one)
+  bool mirrored = false;        // exactly one extent is negative
+  bool destReversed = false;    // the destination extent is negative (PositionRun)
+  bool sourceReversed = false;  // the source extent is negative
+  int64_t displacement = 0;     // mirrored: destination offset i shows what offset i + displacement would unclipped
+  bool destEmptied = false;     // mirrored: the cut leaves GDI no destination pixel (see MapAxis)
 };
 
 // Maps an axis: destination and source pixels (PixelsCovered of the caller's rectangle), the signs of the caller's

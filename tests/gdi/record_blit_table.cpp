@@ -171,6 +171,29 @@ void Grids(Recorder& r) {
         r.Add("cutx", Stretch(picture.c_str(), SRCCOPY, kAt, kAt, kW, kH, 0, 0, kW + 1, kH));
     }
   }
+  // Shrunk and mirrored across, stretched down: a negative destination width under a wider positive source, from
+  // source columns inside and sticking out at either end, rows inside and sticking out of the picture.
+  const struct {
+    int w, ws;
+  } mirroredShrinks[] = {{-2, 3}, {-3, 5}, {-2, 5}, {-1, 3}};
+  const struct {
+    int ys, hs, h;
+  } downStretches[] = {{0, 2, 3}, {1, 2, 5}, {2, 3, 7}, {4, 2, 3}};
+  for (const char* picture : {"b32", "t32"})
+    for (DWORD rop : {SRCCOPY, SRCPAINT})
+      for (int xs : {-1, 0, 1, 3, 5})
+        for (const auto& across : mirroredShrinks)
+          for (const auto& down : downStretches)
+            r.Add("mir", Stretch(picture, rop, 22, 20, across.w, down.h, xs, down.ys, across.ws, down.hs));
+  // The same blit elsewhere on the canvas, partly off it, and from the other picture formats.
+  for (const char* picture : {"b32", "t32"})
+    for (const Coords& k : {Coords{16, 16, -2, 3, 1, 0, 3, 2}, Coords{1, 0, -2, 3, 1, 0, 3, 2},
+                            Coords{0, 30, -2, 3, 1, 0, 3, 2}, Coords{31, 20, -3, 3, 2, 1, 5, 2},
+                            Coords{22, 20, -2, -3, 1, 0, 3, -2}, Coords{22, 20, -2, 3, 1, 2, 3, -2}})
+      for (DWORD rop : {SRCCOPY, SRCINVERT})
+        r.Add("mir", Stretch(picture, rop, k.x, k.y, k.w, k.h, k.xs, k.ys, k.ws, k.hs));
+  for (const char* picture : {"b24", "t24", "b8", "t8", "r8", "r8h", "r4"})
+    for (DWORD rop : {SRCCOPY, SRCINVERT}) r.Add("mir", Stretch(picture, rop, 22, 20, -2, 3, 1, 0, 3, 2));
 }
 
 // Coordinates and sizes at the ends of the int range and around the powers of two where sums of two of them
