@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "qorvel32.h"
+#include "support/dc_mappings.h"
 #include "support/dib_section_dc.h"
 
 namespace {
@@ -38,17 +39,6 @@ struct Mapping {
   const char* name;
   void (*apply)(HDC dc);
 };
-
-void Anisotropic(HDC dc, int windowX, int windowY, int viewportX, int viewportY) {
-  SetMapMode(dc, MM_ANISOTROPIC);
-  SetWindowExtEx(dc, windowX, windowY, nullptr);
-  SetViewportExtEx(dc, viewportX, viewportY, nullptr);
-}
-
-void World(HDC dc, XFORM transform) {
-  SetGraphicsMode(dc, GM_ADVANCED);
-  SetWorldTransform(dc, &transform);
-}
 
 const Mapping kMappings[] = {
     {"viewport origin", [](HDC dc) { SetViewportOrgEx(dc, 5, 3, nullptr); }},

@@ -6,6 +6,7 @@
 
 #include "resource/expected_cell.h"
 #include "resource/resource_fixture.h"
+#include "support/dc_mappings.h"
 #include "support/live_counts.h"
 
 #ifndef _WIN32
@@ -197,17 +198,6 @@ void DrawPlainWalk(HDC dc, const RECT& rect, const LockedPicture& picture) {
     shift = (shift + 20) % w;
     if (y + h >= rect.bottom) break;
   }
-}
-
-void Anisotropic(HDC dc, int windowX, int windowY, int viewportX, int viewportY) {
-  SetMapMode(dc, MM_ANISOTROPIC);
-  SetWindowExtEx(dc, windowX, windowY, nullptr);
-  SetViewportExtEx(dc, viewportX, viewportY, nullptr);
-}
-
-void World(HDC dc, XFORM transform) {
-  SetGraphicsMode(dc, GM_ADVANCED);
-  SetWorldTransform(dc, &transform);
 }
 
 struct MappedCase {
