@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "pe_resources.h"
+#include "kernel/pe_resources.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "kernel_files.h"
 #include "pe_builder.h"
-#include "pe_resources.h"
+#include "kernel/pe_resources.h"
 #include "support/files.h"
 #include "support/kept_inputs.h"
 #include "support/live_counts.h"

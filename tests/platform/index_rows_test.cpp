@@ -7,9 +7,9 @@
 #include <random>
 #include <vector>
 
-#include "blit_rows.h"
-#include "index_rows.h"
-#include "surface.h"
+#include "raster/blit_rows.h"
+#include "raster/index_rows.h"
+#include "raster/surface.h"
 
 namespace {
 

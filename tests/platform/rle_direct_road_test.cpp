@@ -7,12 +7,12 @@
 #include <random>
 #include <vector>
 
-#include "blit.h"
-#include "dib_blit_axes.h"
-#include "dib_decode.h"
-#include "index_rows.h"
-#include "rle_blit.h"
-#include "surface.h"
+#include "raster/blit.h"
+#include "raster/dib_blit_axes.h"
+#include "raster/dib_decode.h"
+#include "raster/index_rows.h"
+#include "raster/rle_blit.h"
+#include "raster/surface.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "dib_decode.h"
-#include "surface.h"
+#include "raster/dib_decode.h"
+#include "raster/surface.h"
 
 namespace {
 

@@ -1,0 +1,65 @@
+// Bitmaps behind HBITMAP handles: DIB sections (pixels the caller can reach) and device-dependent bitmaps
+// (monochrome, or in the screen's format), each one surface over memory it owns.
+#pragma once
+
+#include <cstdlib>
+#include <memory>
+
+#include "qorvel_win32.h"
+#include "raster/surface.h"
+
+namespace qp {
+
+struct Bitmap {
+  Surface surface;
+  uint8_t* storage = nullptr;  // the stored rows, first stored row first
+  bool isDib = false;
+  bool bottomUp = true;
+  BITMAPINFOHEADER header{};   // as GetObject reports it for a DIB section
+  DWORD bitfields[3] = {};
+  HDC selectedIn = nullptr;    // the memory DC it is selected into
+  bool deletePending = false;  // DeleteObject came while it was selected: Wine deletes it when deselected
+  bool stock = false;
+
+  Bitmap() = default;
+  Bitmap(const Bitmap&) = delete;
+  Bitmap& operator=(const Bitmap&) = delete;
+  ~Bitmap() { std::free(storage); }
+};
+
+Bitmap* BitmapFromHandle(HBITMAP handle);
+
+// The stock 1 x 1 monochrome bitmap that every new memory DC holds.
+HBITMAP DefaultBitmapHandle();
+
+// Describes a bitmap to make.
+struct BitmapShape {
+  int width = 0;
+  int height = 0;          // positive
+  int bitCount = 0;
+  bool bottomUp = true;
+  bool isDib = false;
+  const uint32_t* masks = nullptr;  // for 16 and 32 bits; null for the defaults
+  bool bitfields = false;           // the DIB section was described with BI_BITFIELDS
+  const RGBQUAD* colors = nullptr;
+  int colorCount = 0;
+  LONG xPelsPerMeter = 0, yPelsPerMeter = 0;
+};
+
+// Creates a bitmap with zeroed pixels and counts it; null when the size is unreasonable, memory runs out or an
+// injected failure says so.
+HBITMAP BitmapCreate(const BitmapShape& shape);
+
+// A device-dependent bitmap: monochrome, or in the format of a screen of the given depth.
+HBITMAP BitmapCreateDevice(int width, int height, int bitCount);
+
+// A bitmap of the same format as another (the way CreateCompatibleBitmap follows a selected DIB section).
+HBITMAP BitmapCreateLike(const Bitmap& model, int width, int height);
+
+// Frees a bitmap that is neither stock nor selected.
+void BitmapDestroy(HBITMAP handle);
+
+// Fills a BITMAP as GetObject reports it.
+void BitmapDescribe(const Bitmap& bitmap, BITMAP* out);
+
+}  // namespace qp
