@@ -43,6 +43,13 @@ bool KernelLength(BmpFile file, uint64_t* bytes) {
   return true;
 }
 
+bool KernelSeek(BmpFile file, uint64_t position) {
+  LONG high = static_cast<LONG>(position >> 32);
+  const DWORD low = SetFilePointer(AsHandle(file), static_cast<LONG>(static_cast<uint32_t>(position)), &high,
+                                   FILE_BEGIN);
+  return low == static_cast<uint32_t>(position) && static_cast<uint32_t>(high) == static_cast<uint32_t>(position >> 32);
+}
+
 void KernelClose(BmpFile file) { CloseHandle(AsHandle(file)); }
 
 HFILE AsHfile(BmpFile file) { return static_cast<HFILE>(file); }
@@ -89,11 +96,18 @@ bool CompatLength(BmpFile file, uint64_t* bytes) {
   return true;
 }
 
+// Positions that a LONG cannot carry lie beyond the length that CompatLength reports.
+bool CompatSeek(BmpFile file, uint64_t position) {
+  if (position > static_cast<uint64_t>(std::numeric_limits<LONG>::max())) return false;
+  const LONG at = static_cast<LONG>(position);
+  return _llseek(AsHfile(file), at, FILE_BEGIN) == at;
+}
+
 void CompatClose(BmpFile file) { _lclose(AsHfile(file)); }
 
 }  // namespace
 
 const BmpFileFunctions kKernelFileFunctions = {KernelOpen, KernelReadExactly, KernelReadUpTo, KernelLength,
-                                               KernelClose};
+                                               KernelSeek, KernelClose};
 const BmpFileFunctions kCompatFileFunctions = {CompatOpen, CompatReadExactly, CompatReadUpTo, CompatLength,
-                                               CompatClose};
+                                               CompatSeek, CompatClose};

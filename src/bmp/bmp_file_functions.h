@@ -18,10 +18,12 @@ struct BmpFileFunctions {
   uint32_t (*readUpTo)(BmpFile file, void* buffer, uint32_t count);
   // The file's length in bytes, leaving the position where it was; false when the platform cannot tell.
   bool (*length)(BmpFile file, uint64_t* bytes);
+  // Moves to a position from the start of the file, within its length; false when the platform refuses.
+  bool (*seek)(BmpFile file, uint64_t position);
   void (*close)(BmpFile file);
 };
 
-// CreateFileA, ReadFile, CloseHandle.
+// CreateFileA, ReadFile, GetFileSize, SetFilePointer, CloseHandle.
 extern const BmpFileFunctions kKernelFileFunctions;
-// _lopen, _lread, _hread, _lclose.
+// _lopen, _lread, _hread, _llseek, _lclose.
 extern const BmpFileFunctions kCompatFileFunctions;

@@ -1,48 +1,48 @@
-// The BMP file read shared by both drawing exports: three reads, one block bounded by what the file holds, no
-// copy of the rows.
+// The BMP file read shared by both drawing exports: the two header reads, then one block that holds the header,
+// the colour table and the rows as far as the file backs them, with no copy of the rows and nothing of what lies
+// between the table and the rows.
 #include "bmp/bmp_file_read.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
+#include <limits>
 
 #include "bmp/bmp_layout.h"
-#include "dib/byte_cursor.h"
 #include "dib/packed_dib.h"
 
 namespace {
 
-constexpr uint32_t kHeightOffset = 8;       // biHeight, in the packed DIB
-constexpr uint32_t kCoreHeightOffset = 6;   // bcHeight, a WORD
-constexpr uint32_t kSizeImageOffset = 20;   // biSizeImage
+// Reads byte ranges of the packed DIB (file offset 14 onward) in increasing order: what the two header reads
+// already hold comes from them, the rest from the file, passing over what no range asks for.
+struct DibReader {
+  const BmpFileFunctions& files;
+  const BmpFileLead& lead;
+  uint64_t position;  // of the file, counted from the start of the packed DIB
+};
 
-void PutLe16(uint8_t* at, uint32_t value) {
-  at[0] = static_cast<uint8_t>(value);
-  at[1] = static_cast<uint8_t>(value >> 8);
-}
-
-void PutLe32(uint8_t* at, uint32_t value) {
-  for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(value >> (8 * i));
-}
-
-// Makes the block's header describe no more rows than arrived (heldEnd bytes of the packed DIB); false when the
-// picture has rows and not one of them did.
-bool KeepHeldRows(uint8_t* dib, const BmpLayout& layout, uint64_t heldEnd) {
-  const uint64_t rowsEnd = layout.rowsOffset + layout.dib.rowsBytes;
-  if (heldEnd >= rowsEnd || layout.dib.rowsBytes == 0) return true;  // every row there is arrived
-  const uint64_t heldBytes = heldEnd > layout.rowsOffset ? heldEnd - layout.rowsOffset : 0;
-  if (layout.dib.compression == BI_RLE8 || layout.dib.compression == BI_RLE4) {
-    PutLe32(dib + kSizeImageOffset, static_cast<uint32_t>(heldBytes));  // below the biSizeImage it replaces
-    return heldBytes != 0;
+// Bytes of [from, from + count) that arrived at `to`, from the start of the range on.
+uint64_t ReadDibRange(DibReader* reader, uint64_t from, uint64_t count, uint8_t* to) {
+  uint64_t done = 0;
+  if (from < reader->lead.infoBytes) {
+    done = std::min<uint64_t>(count, reader->lead.infoBytes - from);
+    std::memcpy(to, reader->lead.bytes + kBmpFileHeaderBytes + from, static_cast<size_t>(done));
   }
-  const uint64_t heldRows = heldBytes / DibRowStride(layout.dib.width, layout.dib.bitCount);
-  if (layout.dib.headerSize == kCoreHeaderBytes) {
-    PutLe16(dib + kCoreHeightOffset, static_cast<uint32_t>(heldRows));
-  } else {
-    // Fewer rows than |biHeight|, so the count fits; the sign keeps the rows' order.
-    const int64_t rows = static_cast<int64_t>(heldRows);
-    PutLe32(dib + kHeightOffset, static_cast<uint32_t>(layout.dib.height < 0 ? -rows : rows));
+  if (done == count) return done;
+  const uint64_t start = from + done;  // at or past the file's position: the ranges come in order
+  if (start != reader->position) {
+    if (!reader->files.seek(reader->lead.file, kBmpFileHeaderBytes + start)) return done;
+    reader->position = start;
   }
-  return heldRows != 0;
+  while (done < count) {
+    const uint32_t piece =
+        static_cast<uint32_t>(std::min<uint64_t>(count - done, std::numeric_limits<uint32_t>::max()));
+    const uint32_t arrived = reader->files.readUpTo(reader->lead.file, to + done, piece);
+    reader->position += arrived;
+    done += arrived;
+    if (arrived < piece) break;
+  }
+  return done;
 }
 
 }  // namespace
@@ -60,23 +60,18 @@ bool OpenBmpFile(const BmpFileFunctions& files, LPCSTR path, BmpFileLead* lead) 
 }
 
 bool ReadBmpFileBlock(const BmpFileFunctions& files, const BmpFileLead& lead, BmpFileBlock* block) {
-  const uint8_t* leadDib = lead.bytes + kBmpFileHeaderBytes;
-  BmpLayout layout;
-  if (!ReadBmpLayout(lead.bytes, leadDib, lead.infoBytes, &layout)) return false;
-  // Below this the block could not hold the bytes already read that belong to the header.
-  const uint32_t smallestFile =
-      kBmpFileHeaderBytes + (layout.dib.headerSize == kCoreHeaderBytes ? kCoreHeaderBytes : kBmpInfoReadBytes);
-  if (layout.fileSize < smallestFile) return false;
-  if (!layout.extentKnown || layout.extent > layout.fileSize - kBmpFileHeaderBytes) return false;
   uint64_t fileLength = 0;
   if (!files.length(lead.file, &fileLength)) return false;
+  // The file's own length bounds what is read, whatever bfSize says.
+  BmpLayout layout;
+  if (!LayOutBmp(lead.bytes, lead.bytes + kBmpFileHeaderBytes, lead.infoBytes, fileLength, &layout)) return false;
 
-  // The picture's extent bounds the block, whatever bfSize says; the file's length bounds what is committed.
-  const uint64_t afterLead = kBmpFileHeaderBytes + uint64_t{lead.infoBytes};
-  const uint64_t fileHolds = lead.infoBytes + (fileLength > afterLead ? fileLength - afterLead : 0);
-  const uint64_t heldEnd = std::min(layout.extent, fileHolds);
-  // GDI reads the header, masks and colour table whatever the rows; a short file's missing part of them is zero.
-  const uint64_t blockSize = std::max(heldEnd, layout.dib.tableReadEnd);
+  // The rows follow the table in the block; where bfOffBits leaves a gap behind the table, the gap stays in the
+  // file. Rows that begin inside the table (bfOffBits behind masks whose biClrUsed has no table) overlap it.
+  const bool gapBeforeRows = layout.rowsOffset > layout.infoEnd;
+  const uint64_t rowsInBlock = gapBeforeRows ? layout.infoEnd : layout.rowsOffset;
+  const uint64_t blockSize = std::max(layout.infoEnd, rowsInBlock + layout.heldBytes);
+  if (static_cast<uint64_t>(static_cast<SIZE_T>(blockSize)) != blockSize) return false;  // beyond a 32-bit process
   const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, static_cast<SIZE_T>(blockSize));
   if (memory == nullptr) return false;
   uint8_t* dib = static_cast<uint8_t*>(GlobalLock(memory));
@@ -85,19 +80,24 @@ bool ReadBmpFileBlock(const BmpFileFunctions& files, const BmpFileLead& lead, Bm
     return false;
   }
 
-  const uint32_t copied = static_cast<uint32_t>(std::min<uint64_t>(lead.infoBytes, blockSize));
-  uint64_t arrivedEnd = copied;
-  // heldEnd - infoBytes < bfSize: the count fits in 32 bits.
-  if (heldEnd > lead.infoBytes) {
-    arrivedEnd += files.readUpTo(lead.file, dib + lead.infoBytes, static_cast<uint32_t>(heldEnd - lead.infoBytes));
+  DibReader reader{files, lead, lead.infoBytes};
+  const uint64_t firstRange = gapBeforeRows ? layout.infoEnd : blockSize;
+  const uint64_t firstArrived = ReadDibRange(&reader, 0, firstRange, dib);
+  uint64_t rowsArrived = 0;
+  if (gapBeforeRows) {
+    rowsArrived = ReadDibRange(&reader, layout.rowsOffset, layout.heldBytes, dib + layout.infoEnd);
+  } else if (firstArrived > layout.rowsOffset) {
+    rowsArrived = std::min(layout.heldBytes, firstArrived - layout.rowsOffset);
   }
-  if (arrivedEnd < blockSize) std::memset(dib + arrivedEnd, 0, static_cast<size_t>(blockSize - arrivedEnd));
-  std::memcpy(dib, leadDib, copied);
+  // A file that shrank since its length was asked: what did not arrive of the table is zero, and of the rows,
+  // only the whole ones that arrived are drawn.
+  if (firstArrived < layout.infoEnd) {
+    std::memset(dib + firstArrived, 0, static_cast<size_t>(layout.infoEnd - firstArrived));
+  }
 
   // A file shorter than its picture is still drawn, as older callers expect: the rows it holds.
-  const bool rowsHeld = KeepHeldRows(dib, layout, arrivedEnd);
-  *block = BmpFileBlock{memory, dib, rowsHeld ? dib + layout.rowsOffset : nullptr, layout.dib.width,
-                        layout.dib.height};
+  const bool rowsHeld = LimitHeaderToHeldRows(dib, layout, rowsArrived);
+  *block = BmpFileBlock{memory, dib, rowsHeld ? dib + rowsInBlock : nullptr, layout.dib.width, layout.dib.height};
   return true;
 }
 

@@ -29,15 +29,14 @@ struct BmpFileBlock {
 // "BM". On success the file is open (the caller closes it); on failure nothing is left open.
 bool OpenBmpFile(const BmpFileFunctions& files, LPCSTR path, BmpFileLead* lead);
 
-// Allocates and locks the block and reads the rest of the file into it. Refuses a header of no known form, a
-// bfSize below the 58 bytes already read (26 behind a 12-byte header), a header whose colour table or rows lie
-// beyond bfSize, a file whose length the platform does not tell, and an allocation or lock that fails; then
-// nothing is left allocated.
+// Allocates and locks the block and reads the rest of the file into it, by the layout that the file's length
+// bounds (LayOutBmp; bfSize plays no part). Refuses what LayOutBmp refuses, a file whose length the platform does
+// not tell, and an allocation or lock that fails; then nothing is left allocated.
 //
-// The block reaches no further than the picture (whatever a larger bfSize says) and than the file: a file that
-// ends early costs only what it holds. Its header in the block then counts only the whole rows that arrived (or,
-// for run-length rows, the bytes), so GDI draws those and leaves the destination of the others as it was; what
-// a short file leaves of the colour table is zero.
+// The block holds the header, the masks and the colour table, and the rows behind them; bytes that bfOffBits
+// skips between the table and the rows are passed over in the file, not read. A file shorter than its picture
+// costs only what it holds: the block's header then counts only the whole rows that arrived (or, for run-length
+// rows, the bytes), so GDI draws those and leaves the destination of the others as it was.
 bool ReadBmpFileBlock(const BmpFileFunctions& files, const BmpFileLead& lead, BmpFileBlock* block);
 
 // Unlocks and frees the block.

@@ -1,24 +1,92 @@
-// The rows of a BMP file, found by its own header as today's writers lay files out.
+// The rows of a BMP file, found by its own header as today's writers lay files out, and bounded by what the road
+// may read.
 #include "bmp/bmp_layout.h"
+
+#include <algorithm>
 
 #include "bmp/bmp_file_header.h"
 #include "dib/byte_cursor.h"
 
-bool ReadBmpLayout(const uint8_t* fileHeader, const uint8_t* dib, uint64_t dibAvailable, BmpLayout* layout) {
+namespace {
+
+constexpr uint32_t kHeightOffset = 8;      // biHeight, in the packed DIB
+constexpr uint32_t kCoreHeightOffset = 6;  // bcHeight, a WORD
+constexpr uint32_t kSizeImageOffset = 20;  // biSizeImage
+
+bool IsRunLength(uint32_t compression) { return compression == BI_RLE8 || compression == BI_RLE4; }
+
+// Rows of any other compression (JPEG, PNG, the 12-byte header's Huffman and 24-bit run-length codes) have a
+// length that nothing here knows, and GDI draws none of them on a device.
+bool IsKnownCompression(uint32_t compression) {
+  return compression == BI_RGB || IsRunLength(compression) || compression == BI_BITFIELDS;
+}
+
+void PutLe16(uint8_t* at, uint32_t value) {
+  at[0] = static_cast<uint8_t>(value);
+  at[1] = static_cast<uint8_t>(value >> 8);
+}
+
+void PutLe32(uint8_t* at, uint32_t value) {
+  for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+// Of the rows at rowsOffset, the bytes that lie within the readable ones: whole rows, or any run-length bytes.
+uint64_t HeldRowBytes(const DibLayout& dib, uint64_t rowsOffset, uint64_t readable) {
+  const uint64_t within = readable > rowsOffset ? std::min(dib.rowsBytes, readable - rowsOffset) : 0;
+  if (within == dib.rowsBytes || IsRunLength(dib.compression)) return within;
+  const uint64_t stride = DibRowStride(dib.width, dib.bitCount);  // not 0: rowsBytes > within
+  return within / stride * stride;
+}
+
+}  // namespace
+
+bool LayOutBmp(const uint8_t* fileHeader, const uint8_t* dib, uint64_t dibAvailable, uint64_t readable,
+               BmpLayout* layout) {
   BmpLayout out{};
-  if (!ReadDibLayout(dib, dibAvailable, &out.dib)) return false;
-  uint32_t offBits = 0;
-  ReadLe32At(fileHeader, kBmpFileHeaderBytes, kBmpSizeOffset, &out.fileSize);
-  ReadLe32At(fileHeader, kBmpFileHeaderBytes, kBmpOffBitsOffset, &offBits);
-  out.rowsOffset = out.dib.tableEnd;
-  const uint64_t offBitsInDib = offBits >= kBmpFileHeaderBytes ? offBits - kBmpFileHeaderBytes : 0;
-  if (out.dib.rowsKnown && offBitsInDib > out.dib.tableEnd &&
-      uint64_t{offBits} + out.dib.rowsBytes <= out.fileSize) {
-    out.rowsOffset = offBitsInDib;
+  if (!ReadDibLayout(dib, dibAvailable, &out.dib) || !out.dib.rowsKnown || !IsKnownCompression(out.dib.compression))
+    return false;
+  const DibLayout& d = out.dib;
+  if (readable == kBmpReadableAsDescribed) {
+    // rowsBytes < 2^62 and tableEnd < 2^35: the sum cannot wrap.
+    out.readable = d.tableEnd + d.rowsBytes;
+  } else {
+    if (readable < kBmpFileHeaderBytes) return false;
+    out.readable = readable - kBmpFileHeaderBytes;
+    const uint64_t leadBytes = d.headerSize == kCoreHeaderBytes ? kCoreHeaderBytes : kBmpInfoReadBytes;
+    if (out.readable < leadBytes) return false;
   }
-  out.extentKnown = DibLayoutExtent(out.dib, out.rowsOffset, &out.extent);
+  out.infoEnd = d.tableReadEnd;
+  if (out.infoEnd > out.readable) return false;
+
+  uint32_t offBits = 0;
+  ReadLe32At(fileHeader, kBmpFileHeaderBytes, kBmpOffBitsOffset, &offBits);
+  out.rowsOffset = d.tableEnd;
+  if (offBits >= kBmpFileHeaderBytes) {
+    const uint64_t offBitsInDib = offBits - kBmpFileHeaderBytes;
+    if (offBitsInDib >= d.tableOffset && offBitsInDib + d.rowsBytes <= out.readable) out.rowsOffset = offBitsInDib;
+  }
+  out.heldBytes = HeldRowBytes(d, out.rowsOffset, out.readable);
+  out.allHeld = out.heldBytes == d.rowsBytes;
   *layout = out;
   return true;
+}
+
+bool LimitHeaderToHeldRows(uint8_t* header, const BmpLayout& layout, uint64_t heldBytes) {
+  const DibLayout& d = layout.dib;
+  if (heldBytes >= d.rowsBytes || d.rowsBytes == 0) return true;  // every row there is
+  if (IsRunLength(d.compression)) {
+    PutLe32(header + kSizeImageOffset, static_cast<uint32_t>(heldBytes));  // below the biSizeImage it replaces
+    return heldBytes != 0;
+  }
+  const uint64_t heldRows = heldBytes / DibRowStride(d.width, d.bitCount);
+  if (d.headerSize == kCoreHeaderBytes) {
+    PutLe16(header + kCoreHeightOffset, static_cast<uint32_t>(heldRows));
+  } else {
+    // Fewer rows than |biHeight|, so the count fits; the sign keeps the rows' order.
+    const int64_t rows = static_cast<int64_t>(heldRows);
+    PutLe32(header + kHeightOffset, static_cast<uint32_t>(d.height < 0 ? -rows : rows));
+  }
+  return heldRows != 0;
 }
 
 bool ReadBmpSize(const uint8_t* dib, uint64_t dibAvailable, int* width, int* height) {

@@ -1,18 +1,29 @@
-// QBMP_DrawMemFile and QBMP_GetMemFileInfo: a BMP file image in the caller's memory, drawn where it lies.
+// QBMP_DrawMemFile and QBMP_GetMemFileInfo: a BMP file image in the caller's memory, drawn where it lies, by the
+// rules the file exports apply to the same bytes.
 #include <cstdint>
+#include <cstring>
 
 #include "bmp/bmp_file_header.h"
 #include "bmp/bmp_layout.h"
+#include "dib/byte_cursor.h"
 #include "dib/cell_grid.h"
 #include "dib/draw_cell.h"
 
 namespace {
 
-// The image has no length: the caller vouches for the header, the colour table and every row it describes,
-// where the layout places them.
-constexpr uint64_t kVouchedHeaderBytes = kLongestHeaderBytes;
-// Measuring reads biSize, biWidth and biHeight (or their 16-bit forms) only: the first 12 bytes.
-constexpr uint64_t kMeasuredHeaderBytes = 12;
+// Bytes 0 to 25 are read before anything else: the file header, and biSize with the size fields behind it.
+constexpr uint64_t kMeasuredBytes = kBmpFileHeaderBytes + 12;
+
+// The bytes of the image that may be read: bfSize when it covers the file header and the whole info header,
+// otherwise (0 is common in images built in memory) none is given, and the caller vouches for what the header
+// describes.
+uint64_t ReadableBytes(const uint8_t* image) {
+  uint32_t fileSize = 0, headerSize = 0;
+  ReadLe32At(image, kMeasuredBytes, kBmpSizeOffset, &fileSize);
+  ReadLe32At(image, kMeasuredBytes, kBmpFileHeaderBytes, &headerSize);
+  if (fileSize >= uint64_t{kBmpFileHeaderBytes} + headerSize) return fileSize;
+  return kBmpReadableAsDescribed;
+}
 
 }  // namespace
 
@@ -22,11 +33,29 @@ extern "C" int WINAPI QBMP_DrawMemFile(HDC hdc, const void* image, int x, int y,
   const auto* bytes = static_cast<const uint8_t*>(image);
   if (!HasBmpSignature(bytes)) return 0;
   const uint8_t* dib = bytes + kBmpFileHeaderBytes;
-  // A header of no known form is refused before GDI reads anything behind it.
+  const uint64_t readable = ReadableBytes(bytes);
+  const uint64_t headerAvailable =
+      readable == kBmpReadableAsDescribed ? kLongestHeaderBytes : readable - kBmpFileHeaderBytes;
   BmpLayout layout;
-  if (!ReadBmpLayout(bytes, dib, kVouchedHeaderBytes, &layout)) return 0;
+  if (!LayOutBmp(bytes, dib, headerAvailable, readable, &layout)) return 0;
   const CellGrid grid{columns, column, rows, row};
-  return DrawDibCell(hdc, reinterpret_cast<const BITMAPINFO*>(dib), dib + layout.rowsOffset, x, y, grid, SRCCOPY)
+  const auto* info = reinterpret_cast<const BITMAPINFO*>(dib);
+  if (layout.allHeld) {
+    return DrawDibCellOfSize(hdc, info, dib + layout.rowsOffset, layout.dib.width, layout.dib.height, x, y, grid,
+                             SRCCOPY)
+               ? 1
+               : 0;
+  }
+  // bfSize ends inside the rows: GDI gets a copy of the header that counts only the whole rows before it. The
+  // caller's image is never written.
+  uint8_t header[kLargestBmpInfoBytes];
+  std::memcpy(header, dib, static_cast<size_t>(layout.infoEnd));
+  if (!LimitHeaderToHeldRows(header, layout, layout.heldBytes)) {
+    CellRectangle cell;  // not one row: nothing to draw, as for a file that ends before its rows
+    return CellRect(layout.dib.width, layout.dib.height, grid, &cell) ? 1 : 0;
+  }
+  return DrawDibCellOfSize(hdc, reinterpret_cast<const BITMAPINFO*>(header), dib + layout.rowsOffset,
+                           layout.dib.width, layout.dib.height, x, y, grid, SRCCOPY)
              ? 1
              : 0;
 }
@@ -35,9 +64,17 @@ extern "C" int WINAPI QBMP_GetMemFileInfo(const void* image, int* widthOut, int*
   if (image == nullptr || widthOut == nullptr || heightOut == nullptr) return 0;
   const auto* bytes = static_cast<const uint8_t*>(image);
   if (!HasBmpSignature(bytes)) return 0;
-  // Reads biSize and the size fields only: bytes 14 to 25.
+  const uint8_t* dib = bytes + kBmpFileHeaderBytes;
+  // Where bfSize gives the image's length, an image too short for the file exports' two header reads is refused
+  // as that file would be; otherwise biSize and the size fields alone are read, bytes 14 to 25.
+  const uint64_t readable = ReadableBytes(bytes);
+  if (readable != kBmpReadableAsDescribed) {
+    const uint64_t dibBytes = readable - kBmpFileHeaderBytes;
+    if (!BmpInfoReadSuffices(dib, static_cast<uint32_t>(dibBytes < kBmpInfoReadBytes ? dibBytes : kBmpInfoReadBytes)))
+      return 0;
+  }
   int width = 0, height = 0;
-  if (!ReadBmpSize(bytes + kBmpFileHeaderBytes, kMeasuredHeaderBytes, &width, &height)) return 0;
+  if (!ReadBmpSize(dib, kMeasuredBytes - kBmpFileHeaderBytes, &width, &height)) return 0;
   *widthOut = width;
   *heightOut = height;
   return 1;

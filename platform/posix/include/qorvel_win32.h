@@ -92,6 +92,7 @@ UINT WINAPI _lread(HFILE file, LPVOID buffer, UINT count);
 LONG WINAPI _hread(HFILE file, LPVOID buffer, LONG count);
 HFILE WINAPI _lclose(HFILE file);
 DWORD WINAPI GetFileSize(HANDLE file, LPDWORD sizeHigh);
+DWORD WINAPI SetFilePointer(HANDLE file, LONG distance, PLONG distanceHigh, DWORD method);
 LONG WINAPI _llseek(HFILE file, LONG offset, int origin);
 
 /* Kernel: memory. */

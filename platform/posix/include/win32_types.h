@@ -12,6 +12,7 @@ typedef uint8_t BYTE;
 typedef uint16_t WORD;
 typedef uint32_t DWORD;
 typedef int32_t LONG;
+typedef LONG* PLONG;
 typedef uint32_t ULONG;
 typedef int16_t SHORT;
 typedef uint16_t USHORT;
@@ -315,6 +316,7 @@ QORVEL_SIZE_CHECK(sizeof(PALETTEENTRY) == 4 && offsetof(LOGPALETTE, palPalEntry)
 #define OF_READ 0x00000000
 #define HFILE_ERROR ((HFILE)-1)
 #define INVALID_FILE_SIZE ((DWORD)0xFFFFFFFF)
+#define INVALID_SET_FILE_POINTER ((DWORD)0xFFFFFFFF)
 #define FILE_BEGIN 0
 #define FILE_CURRENT 1
 #define FILE_END 2

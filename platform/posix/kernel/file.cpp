@@ -1,6 +1,6 @@
-// Files through handles over POSIX descriptors: CreateFileA, ReadFile, GetFileSize, CloseHandle and the
-// 16-bit-compatible _lopen, _lread, _hread, _llseek and _lclose, which share them as Windows does (an HFILE is a
-// file handle as a number).
+// Files through handles over POSIX descriptors: CreateFileA, ReadFile, GetFileSize, SetFilePointer, CloseHandle and
+// the 16-bit-compatible _lopen, _lread, _hread, _llseek and _lclose, which share them as Windows does (an HFILE is
+// a file handle as a number).
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -206,6 +206,30 @@ LONG WINAPI _llseek(HFILE hfile, LONG offset, int origin) try {
   return static_cast<LONG>(position);
 } catch (...) {
   return HFILE_ERROR;
+}
+
+// Moves by the 64-bit distance of low and *high (low alone, sign-extended, without high); the new position's low
+// 32 bits, its high ones through high, or INVALID_SET_FILE_POINTER for an unknown method or a position before the
+// start.
+DWORD WINAPI SetFilePointer(HANDLE handle, LONG low, PLONG high, DWORD method) try {
+  std::shared_ptr<OpenFile> file = FileOf(handle);
+  int whence = 0;
+  switch (method) {
+    case FILE_BEGIN: whence = SEEK_SET; break;
+    case FILE_CURRENT: whence = SEEK_CUR; break;
+    case FILE_END: whence = SEEK_END; break;
+    default: return INVALID_SET_FILE_POINTER;
+  }
+  if (file == nullptr) return INVALID_SET_FILE_POINTER;
+  const uint64_t highBits = high != nullptr ? uint64_t{static_cast<uint32_t>(*high)} << 32 : 0;
+  const int64_t distance =
+      high != nullptr ? static_cast<int64_t>(highBits | static_cast<uint32_t>(low)) : int64_t{low};
+  const off_t position = lseek(file->fd, static_cast<off_t>(distance), whence);
+  if (position < 0) return INVALID_SET_FILE_POINTER;
+  if (high != nullptr) *high = static_cast<LONG>(static_cast<uint64_t>(position) >> 32);
+  return static_cast<DWORD>(position);
+} catch (...) {
+  return INVALID_SET_FILE_POINTER;
 }
 
 }  // extern "C"
