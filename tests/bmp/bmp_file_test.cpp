@@ -43,12 +43,7 @@ const RefusedFile kRefusedFiles[] = {
     {"NotBm", [] { auto b = Small8().bytes; b[0] = 'G'; b[1] = 'I'; return b; }, 0},
     {"LowerCaseBm", [] { auto b = Small8().bytes; b[0] = 'b'; b[1] = 'm'; return b; }, 0},
     {"MbReversed", [] { auto b = Small8().bytes; b[0] = 'M'; b[1] = 'B'; return b; }, 0},
-    // bfSize below 58 leaves no room for the 44 bytes already read.
-    {"FileSizeZero", [] { return WithFileSize(Small8().bytes, 0); }, 1},
-    {"FileSizeFourteen", [] { return WithFileSize(Small8().bytes, 14); }, 1},
-    {"FileSizeFiftySeven", [] { return WithFileSize(Small8().bytes, 57); }, 1},
-    // The header describes more than bfSize - 14 bytes hold.
-    {"FileSizeOneShort", [] { auto b = Small8().bytes; return WithFileSize(b, static_cast<uint32_t>(b.size() - 1)); }, 1},
+    // The header describes a table that the file does not hold.
     {"ColourTableBeyondBlock", [] {
        BmpBuilder file;
        file.bitCount = 8;
@@ -58,24 +53,19 @@ const RefusedFile kRefusedFiles[] = {
        file.rows.resize(16);
        return file.Build();
      }, 1},
-    {"RowsBeyondBlock", [] {
-       BmpBuilder file;
-       file.width = file.height = 64;
-       file.rows.assign(100, 0x7F);
-       file.sizeImage = 64 * 64 * 3;
-       return file.Build();
-     }, 1},
-    {"HugeWidth", [] {
-       BmpBuilder file;
-       file.width = INT_MAX;
-       file.rows.resize(16);
-       return file.Build();
-     }, 1},
     {"NegativeWidth", [] {
        BmpBuilder file;
        file.width = -4;
        file.height = 2;
        file.rows.resize(32);
+       return file.Build();
+     }, 1},
+    // Rows compressed otherwise than by RLE8 or RLE4 have no length that the header gives.
+    {"JpegCompression", [] {
+       BmpBuilder file;
+       file.compression = 4;
+       file.width = file.height = 2;
+       file.rows.resize(16);
        return file.Build();
      }, 1},
     // Compressed rows must say their length, or nothing bounds them.
@@ -150,6 +140,58 @@ TEST_P(RefusedFileTest, DrawingExportsRefuseAndReleaseEverything) {
 INSTANTIATE_TEST_SUITE_P(BadInput, RefusedFileTest, ::testing::ValuesIn(kRefusedFiles),
                          [](const ::testing::TestParamInfo<RefusedFile>& info) { return info.param.name; });
 
+// The file roads read as far as the file's own length, whatever bfSize says; the memory road reads bfSize bytes
+// when bfSize covers the headers (as far as the header describes, when it does not), and draws the whole rows
+// that lie within them. A picture of which nothing is held is read and draws nothing.
+TEST(BmpFileTest, FilesAreReadByTheirLengthImagesByTheirBfSize) {
+  const BmpPicture small = Small8();
+  const uint32_t length = static_cast<uint32_t>(small.bytes.size());
+  const auto bottomRows = [&](int rows) {
+    return BmpPicture{"held", {}, 4, 4, ShownFromStored(4, 4, true, [&](int x, int s) {
+                        return s < rows ? IndexColor(1 + x + 4 * s) : kUntouched;
+                      })};
+  };
+  BmpBuilder tall;  // 64 x 64 at 24 bits in a file of 100 bytes of rows: not one whole row
+  tall.width = tall.height = 64;
+  tall.rows.assign(100, 0x7F);
+  tall.sizeImage = 64 * 64 * 3;
+  BmpBuilder wide;  // INT_MAX pixels wide
+  wide.width = INT_MAX;
+  wide.rows.resize(16);
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    int fileRows;    // whole stored rows the file roads draw, -1 for a picture other than Small8's: none
+    int memoryRows;  // as many for the memory road; -2 for a refusal
+  } const cases[] = {
+      {"bfSize 0", WithFileSize(small.bytes, 0), 4, 4},
+      {"bfSize 14", WithFileSize(small.bytes, 14), 4, 4},
+      {"bfSize 57, covering the headers but not the two reads of a file", WithFileSize(small.bytes, 57), 4, -2},
+      {"bfSize one short", WithFileSize(small.bytes, length - 1), 4, 3},
+      {"bfSize four rows short", WithFileSize(small.bytes, length - 16), 4, 0},
+      {"bfSize twice the file", WithFileSize(small.bytes, 2 * length), 4, 4},
+      {"rows beyond the file", tall.Build(), -1, -1},
+      {"huge width", wide.Build(), -1, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (BmpRoute route : kAllRoutes) {
+      SCOPED_TRACE(RouteName(route));
+      const int rows = route == BmpRoute::kDrawMemFile ? c.memoryRows : c.fileRows;
+      std::vector<uint8_t> image = c.bytes;
+      image.resize(std::max<size_t>(image.size(), 2 * length), 0);  // what bfSize promises the memory road
+      Canvas canvas(6, 6, kBackground);
+      EXPECT_EQ(DrawBmp(route, canvas.dc(), route == BmpRoute::kDrawMemFile ? image : c.bytes, "sized.bmp", 1, 1),
+                rows == -2 ? 0 : 1);
+      if (rows >= 0) {
+        ExpectCanvasShows(canvas, bottomRows(rows), {1, 1, 0, 0, 4, 4});
+      } else {
+        ExpectPixels(canvas, 0, 0, std::vector<std::string>(6, "......"), {{'.', kBackground}});
+      }
+    }
+  }
+}
+
 TEST(BmpFileTest, MissingFileIsRefusedByAllThree) {
   Canvas canvas(4, 4, kBackground);
   const LiveCounts before = TakeLiveCounts();
@@ -204,23 +246,27 @@ TEST(BmpFileTest, ExtensionDoesNotMatter) {
   }
 }
 
-// The rows begin at bfOffBits when it points past the colour table and leaves room for them before bfSize, so
-// that a gap is not drawn; otherwise right behind the table, where a gap would show as the first stored row.
+// The rows begin at bfOffBits when it points at or past the end of the header and leaves room for them within
+// the file, so that a gap is not drawn; otherwise right behind the table, where a gap would show as the first
+// stored row. ImageMagick reads them at bfOffBits alike, even where that lies inside the colour table.
 TEST(BmpFileTest, RowsStartAtOffBitsWhenItLeavesRoom) {
   struct Case {
     const char* name;
     int64_t offBits;
     int64_t fileSize;
-    bool gapSkipped;
+    int rowsAt;  // file offset of the rows drawn
   } const cases[] = {
-      {"past the gap", 1078 + 4, -1, true},
-      {"past the gap, bfSize larger than the file", 1078 + 4, 5000, true},
-      {"inside the gap", 1078 + 2, -1, false},  // also room for the rows: it points past the table
-      {"at the table's end", 1078, -1, false},
-      {"zero", 0, -1, false},
-      {"inside the table", 100, -1, false},
-      {"no room for the rows before bfSize", 1078 + 8, -1, false},
-      {"far beyond", 0xFFFFFFFF, -1, false},
+      {"past the gap", 1078 + 4, -1, 1078 + 4},
+      {"past the gap, bfSize larger than the file", 1078 + 4, 5000, 1078 + 4},
+      {"past the gap, bfSize zero", 1078 + 4, 0, 1078 + 4},
+      {"inside the gap", 1078 + 2, -1, 1078 + 2},
+      {"at the table's end", 1078, -1, 1078},
+      {"zero", 0, -1, 1078},
+      {"inside the header", 30, -1, 1078},
+      {"at the header's end", 54, -1, 54},
+      {"inside the table", 100, -1, 100},
+      {"no room for the rows in the file", 1078 + 8, -1, 1078},
+      {"far beyond", 0xFFFFFFFF, -1, 1078},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -233,12 +279,13 @@ TEST(BmpFileTest, RowsStartAtOffBitsWhenItLeavesRoom) {
     file.rows = {5, 6, 7, 8, 9, 10, 11, 12};
     file.offBits = c.offBits;
     file.fileSize = c.fileSize;
-    // Rows from bfOffBits where it lands inside the gap: 2 bytes of gap, then the file's rows.
-    const int skipped = c.gapSkipped ? 4 : c.offBits == 1078 + 2 ? 2 : 0;
-    const BmpPicture picture{"offbits", file.Build(), 4, 2, ShownFromStored(4, 2, true, [&](int x, int s) {
-                               return IndexColor(1 + skipped + x + 4 * s);
+    const std::vector<uint8_t> bytes = file.Build();
+    const BmpPicture picture{"offbits", bytes, 4, 2, ShownFromStored(4, 2, true, [&](int x, int s) {
+                               return IndexColor(bytes[static_cast<size_t>(c.rowsAt + x + 4 * s)]);
                              })};
     for (BmpRoute route : kAllRoutes) {
+      // With bfSize 0 the memory road reads what the header describes: the rows behind the table.
+      if (route == BmpRoute::kDrawMemFile && c.fileSize == 0) continue;
       SCOPED_TRACE(RouteName(route));
       Canvas canvas(6, 4, kBackground);
       EXPECT_EQ(DrawBmp(route, canvas.dc(), picture.bytes, "offbits.bmp", 1, 1), 1);

@@ -1,5 +1,6 @@
-// Sweeps: every prefix of a few good files gives a defined result (a short file draws the whole rows it holds),
-// and on the platform layer every acquisition of both drawing exports can fail without leaking anything.
+// Sweeps: every prefix of a few good files gives a defined result (a short file draws the whole rows it holds;
+// one that ends inside its colour table is refused), and on the platform layer every acquisition of both drawing
+// exports can fail without leaking anything.
 #include <algorithm>
 
 #include <gtest/gtest.h>
@@ -64,7 +65,9 @@ TEST_P(TruncationTest, EveryPrefixDrawsTheWholeRowsItHolds) {
   for (size_t length = 0; length < picture.bytes.size(); ++length) {
     SCOPED_TRACE("prefix of " + std::to_string(length) + " bytes");
     const std::vector<uint8_t> prefix(picture.bytes.begin(), picture.bytes.begin() + length);
-    const int expected = length < 58 ? 0 : 1;
+    // A file must hold its two header reads (58 bytes) and its masks and colour table, which here end at
+    // bfOffBits; beyond that it draws the rows it holds.
+    const int expected = length < std::max<size_t>(58, Le32At(picture.bytes, 10)) ? 0 : 1;
 
     Canvas reference(picture.width + 2, picture.height + 2, kBackground);
     if (expected == 1) {
@@ -79,7 +82,7 @@ TEST_P(TruncationTest, EveryPrefixDrawsTheWholeRowsItHolds) {
     }
     const TempFile file("prefix.bmp", prefix);
     int width = 0, height = 0;
-    EXPECT_EQ(QBMP_GetFileInfo(file.path(), &width, &height), expected);
+    EXPECT_EQ(QBMP_GetFileInfo(file.path(), &width, &height), length < 58 ? 0 : 1);
   }
   ExpectSameLiveCounts(before);
 }

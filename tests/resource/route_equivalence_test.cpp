@@ -45,14 +45,21 @@ TEST_P(ResourceTest, ResourceFileAndMemoryImageDrawTheSameCells) {
   }
 }
 
+// A resource that does not hold its picture is refused. As a file, a colour table beyond the file's end is
+// refused too; rows beyond it make a short file, read as any other: the whole rows it holds (here none) are drawn.
 TEST_P(ResourceTest, MalformedPicturesAreRefusedOnTheResourceAndFileRoads) {
-  for (const Picture& picture : {Picture{kTruncated24, "truncated24"}, Picture{kHugeTable8, "hugetable8"}}) {
+  const struct {
+    Picture picture;
+    int fileResult;
+  } cases[] = {{Picture{kTruncated24, "truncated24"}, 1}, {Picture{kHugeTable8, "hugetable8"}, 0}};
+  for (const auto& [picture, fileResult] : cases) {
     SCOPED_TRACE(picture.file);
     const std::string path = std::string("fixtures/") + picture.file + ".bmp";
-    Canvas canvas(140, 70);
+    Canvas canvas(140, 70), untouched(140, 70);
     EXPECT_EQ(QDIB_Draw(canvas.dc(), module_, picture.id, 0, 0, 1, 0, 1, 0), 0);
-    EXPECT_EQ(QBMP_DrawFile32(canvas.dc(), path.c_str(), 0, 0, 1, 0, 1, 0), 0);
-    EXPECT_EQ(QBMP_DrawFile(canvas.dc(), path.c_str(), 0, 0, 1, 0, 1, 0), 0);
+    EXPECT_EQ(QBMP_DrawFile32(canvas.dc(), path.c_str(), 0, 0, 1, 0, 1, 0), fileResult);
+    EXPECT_EQ(QBMP_DrawFile(canvas.dc(), path.c_str(), 0, 0, 1, 0, 1, 0), fileResult);
+    ExpectSameCanvas(untouched, canvas, "nothing drawn");
   }
 }
 
