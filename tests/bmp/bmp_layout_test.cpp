@@ -27,9 +27,15 @@ namespace {
 constexpr COLORREF kPaper = RGB(0xFE, 0x01, 0xFD);
 constexpr COLORREF kClear = 0xFF000000u;  // in an expectation: the picture leaves the pixel alone
 
+constexpr int kAllRows = -1;
+constexpr int kRefused = -2;
+
 struct Fixture {
   const char* name;
   UINT resourceId;  // in layouts-pe32.dll and layouts-pe64.dll; 0 for files whose rows lie past a gap
+  // Stored rows that QBMP_DrawMemFile draws, where its bfSize ends inside the rows; kRefused where bfSize is too
+  // small for any picture.
+  int memoryRows = kAllRows;
 };
 
 const Fixture kFixtures[] = {
@@ -41,6 +47,9 @@ const Fixture kFixtures[] = {
     {"hand-info64-24", 16},      {"hand-info108-24", 17},    {"hand-gap-24", 0},
     {"hand-gap-8", 0},           {"hand-gap-core-24", 0},    {"hand-gap-core-8", 0},
     {"hand-far-24", 0},          {"im-v5-rle8", 18},
+    {"hand-info40-565-clrused3", 0}, {"hand-info40-444-clrused3", 0}, {"hand-info40-32-clrused3", 0},
+    {"hand-no-table-8", 0},      {"hand-no-table-8-small", 0},
+    {"hand-bfsize-headers-24", 0, kRefused}, {"hand-bfsize-v5-short-24", 0, 2},
 };
 
 const char* const kModules[] = {"layouts-pe32.dll", "layouts-pe64.dll"};
@@ -59,9 +68,9 @@ std::map<std::string, Expected> ReadExpected() {
   std::string line;
   while (std::getline(in, line)) {
     if (line.empty() || line[0] == '#') continue;
-    const size_t colon = line.find(": ");
+    const size_t colon = line.find(':');
     if (colon == std::string::npos) continue;
-    std::istringstream head(line.substr(0, colon)), fields(line.substr(colon + 2));
+    std::istringstream head(line.substr(0, colon)), fields(line.substr(colon + 1));
     std::string file, size;
     head >> file >> size;  // then how LoadImageA compares
     Expected e;
@@ -114,6 +123,15 @@ std::vector<COLORREF> CellOf(const Expected& e, int columns, int column) {
   return cell;
 }
 
+// The picture as drawn from its bottom `rows` stored rows alone: the rows above them left alone.
+Expected BottomRows(const Expected& e, int rows) {
+  Expected shown = e;
+  for (int y = 0; y < e.height - rows; ++y) {
+    for (int x = 0; x < e.width; ++x) shown.pixels[static_cast<size_t>(y) * e.width + x] = kClear;
+  }
+  return shown;
+}
+
 class LayoutModules : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -161,12 +179,21 @@ TEST_F(LayoutModules, EveryRoadDrawsWhatImageMagickReads) {
     }
     for (const auto& [road, draw] : roads) {
       SCOPED_TRACE(road);
+      // A picture ImageMagick refuses has no pixels: every road refuses it too.
+      const bool memory = road == "QBMP_DrawMemFile";
+      const int rows = memory ? f.memoryRows : kAllRows;
+      const int result = e.pixels.empty() || rows == kRefused ? 0 : 1;
+      const Expected shown = rows >= 0 ? BottomRows(e, rows) : result == 0 ? Expected{e.width, e.height, {}} : e;
       Canvas whole(e.width + 2, e.height + 2, kPaper);
-      EXPECT_EQ(draw(whole.dc(), 1, 1, 1, 0), 1);
-      ExpectShows(whole, 1, 1, e.width, e.height, e.pixels);
+      EXPECT_EQ(draw(whole.dc(), 1, 1, 1, 0), result);
+      ExpectShows(whole, 1, 1, result ? e.width : 0, result ? e.height : 0, shown.pixels);
       Canvas right(e.width, e.height + 1, kPaper);
-      EXPECT_EQ(draw(right.dc(), 0, 1, 2, 1), 1);
-      ExpectShows(right, 0, 1, e.width / 2, e.height, CellOf(e, 2, 1));
+      EXPECT_EQ(draw(right.dc(), 0, 1, 2, 1), result);
+      if (result) {
+        ExpectShows(right, 0, 1, e.width / 2, e.height, CellOf(shown, 2, 1));
+      } else {
+        ExpectShows(right, 0, 0, 0, 0, {});
+      }
     }
     int w = 0, h = 0;
     EXPECT_EQ(QBMP_GetFileInfo(path.c_str(), &w, &h), 1);
@@ -175,8 +202,10 @@ TEST_F(LayoutModules, EveryRoadDrawsWhatImageMagickReads) {
     EXPECT_EQ(QDIB_GetFileInfo(path.c_str(), &w, &h), 1);
     EXPECT_EQ(w * 1000 + h, e.width * 1000 + e.height) << "QDIB_GetFileInfo";
     w = h = 0;
-    EXPECT_EQ(QBMP_GetMemFileInfo(image.data(), &w, &h), 1);
-    EXPECT_EQ(w * 1000 + h, e.width * 1000 + e.height) << "QBMP_GetMemFileInfo";
+    EXPECT_EQ(QBMP_GetMemFileInfo(image.data(), &w, &h), f.memoryRows == kRefused ? 0 : 1);
+    if (f.memoryRows != kRefused) {
+      EXPECT_EQ(w * 1000 + h, e.width * 1000 + e.height) << "QBMP_GetMemFileInfo";
+    }
     if (f.resourceId != 0) {
       for (HMODULE module : modules_) {
         HPALETTE palette = nullptr;

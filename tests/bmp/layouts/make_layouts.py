@@ -59,6 +59,38 @@ def indexed(out, width, height, bits, table, clr_used, index):
     write(out, set_sizes(bytearray(b"BM") + bytes(12) + header + colours + rows, 14 + 40 + len(colours)))
 
 
+def bit_fields(out, bits, masks, width=29, height=13, clr_used=3):
+    """BI_BITFIELDS behind a 40-byte header whose biClrUsed names a table that is not there: the three masks,
+    then the rows at once, where bfOffBits points."""
+    stride = (width * bits + 31) // 32 * 4
+    rows = bytearray()
+    for s in range(height):
+        row = bytearray(stride)
+        for x in range(width):
+            value = 0
+            for mask, c in zip(masks, ((x * 9) % 256, (s * 19 + x * 3) % 256, (x * s * 7 + 40) % 256)):
+                shift = (mask & -mask).bit_length() - 1
+                top = mask >> shift
+                value |= ((c * top + 127) // 255) << shift
+            row[x * bits // 8:(x + 1) * bits // 8] = value.to_bytes(bits // 8, "little")
+        rows += row
+    header = struct.pack("<IiiHHIIiiII", 40, width, height, 1, bits, 3, len(rows), 2835, 2835, clr_used, 0)
+    write(out, set_sizes(bytearray(b"BM") + bytes(12) + header + struct.pack("<III", *masks) + rows, 14 + 52))
+
+
+def no_table(out, width, height):
+    """8 bits, biClrUsed 0 and no colour table: bfOffBits 54, the rows right behind the header."""
+    stride = (width + 3) // 4 * 4
+    rows = bytearray()
+    for s in range(height):
+        row = bytearray(stride)
+        for x in range(width):
+            row[x] = (x * 7 + s * 13) % 256
+        rows += row
+    header = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 8, 0, len(rows), 2835, 2835, 0, 0)
+    write(out, set_sizes(bytearray(b"BM") + bytes(12) + header + rows, 54))
+
+
 def main():
     if sys.argv[1] == "sources":
         source("src-7x3.ppm", 7, 3, lambda x, y: ((x * 36) % 256, (y * 100 + x * 7) % 256, (x * y * 37 + 11) % 256))
@@ -89,6 +121,20 @@ def main():
     far = read("im-info40-24.bmp")
     struct.pack_into("<I", far, 10, off_bits(far) + 8)
     write("hand-far-24.bmp", far)
+    # Laid out for rows right behind the masks, with a biClrUsed that a table-then-rows reader would follow.
+    bit_fields("hand-info40-565-clrused3.bmp", 16, (0xF800, 0x07E0, 0x001F))
+    bit_fields("hand-info40-444-clrused3.bmp", 16, (0x0F00, 0x00F0, 0x000F))
+    bit_fields("hand-info40-32-clrused3.bmp", 32, (0xFF0000, 0x00FF00, 0x0000FF))
+    # No table: the 256 entries an 8-bit picture reads are its first 1024 bytes of rows, or lie past the end.
+    no_table("hand-no-table-8.bmp", 40, 30)
+    no_table("hand-no-table-8-small.bmp", 7, 3)
+    # bfSize smaller than the file: the headers' size, as some OS/2 writers store; a V5 header's 16 bytes left out.
+    small = read("im-info40-24.bmp")
+    struct.pack_into("<I", small, 2, 54)
+    write("hand-bfsize-headers-24.bmp", small)
+    short = read("im-v5-24.bmp")
+    struct.pack_into("<I", short, 2, len(short) - 16)
+    write("hand-bfsize-v5-short-24.bmp", short)
     # Pictures whose first byte of rows equals the number of colour-table entries, so names no entry: 8 bits with
     # a table of 4 (first index 4), 4 bits with 16 (first byte 0x10: pixels 1 and 0), 1 bit with 2 (0x02).
     four = [(200, 40, 40), (40, 200, 40), (40, 40, 200), (220, 220, 20)]
