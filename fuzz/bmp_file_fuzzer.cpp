@@ -10,9 +10,6 @@
 
 namespace {
 
-// bfSize sizes the block the drawing exports allocate; beyond this the input only measures the allocator.
-constexpr uint32_t kLargestBlock = 64u << 20;
-
 // One file per process, so that parallel fuzzing jobs in one folder never draw each other's inputs.
 const char* InputPath() {
   static char path[64];
@@ -23,9 +20,7 @@ const char* InputPath() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size >= 6 && (data[2] | data[3] << 8 | data[4] << 16 | static_cast<uint32_t>(data[5]) << 24) > kLargestBlock) {
-    return 0;
-  }
+  // The file's own length bounds what the drawing exports read and allocate, whatever bfSize says.
   const char* path = InputPath();
   std::FILE* file = std::fopen(path, "wb");
   if (file == nullptr) return 0;

@@ -1,86 +1,82 @@
-// libFuzzer target for BMP file images in memory: the input, cut or zero-padded to exactly the length its header
-// says it needs, is measured and drawn in place; a read past that length is a fault of the library or platform.
-#include <algorithm>
+// libFuzzer target for BMP file images in memory: the input is the image, in an allocation of exactly its
+// length, so that every read past it is caught (by AddressSanitizer in the fuzzing build). Its bfSize stays as
+// the input says where it covers the headers and lies within the input, and is set to the input's length
+// otherwise. The image is measured and drawn in place; the same bfSize bytes as a file must give the same
+// results and the same pixels through the file exports.
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <vector>
+#include <memory>
+
+#include <unistd.h>
 
 #include "bmp_fuzz_canvas.h"
 
 namespace {
 
-constexpr uint64_t kLargestImage = 16u << 20;
-
 uint32_t Le32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
+
+void PutLe32(uint8_t* p, uint32_t value) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(value >> (8 * i));
+}
 
 bool IsHeaderForm(uint32_t size) {
   return size == 12 || size == 40 || size == 52 || size == 56 || size == 64 || size == 108 || size == 124;
 }
 
-// The bytes an image needs, by the layout GDI reads: the file header; the header of biSize bytes (the 12-byte one
-// with 16-bit fields and 3-byte colour entries); three bit-field masks behind a 40-byte header for BI_BITFIELDS;
-// the colour table; the rows right behind it, or at bfOffBits when that points past the table and leaves room
-// for them before bfSize. A biSize of no header form needs only the field itself, which is all that is read
-// before the image is refused. False when the header gives no length (rows of RLE with biSizeImage 0), which no
-// caller can satisfy.
-bool NeededLength(const uint8_t* image, uint64_t* length) {
-  const uint8_t* header = image + 14;
-  const uint32_t headerSize = Le32(header);
-  if (!IsHeaderForm(headerSize)) {
-    *length = 14 + 4;
-    return true;
-  }
-  int64_t width = 0, height = 0;
-  uint16_t bitCount = 0;
-  uint32_t compression = BI_RGB, sizeImage = 0, clrUsed = 0;
-  uint64_t entryBytes = 4;
-  if (headerSize == 12) {
-    width = header[4] | header[5] << 8;
-    height = header[6] | header[7] << 8;
-    bitCount = static_cast<uint16_t>(header[10] | header[11] << 8);
-    entryBytes = 3;
-  } else {
-    width = static_cast<int32_t>(Le32(header + 4));
-    height = static_cast<int32_t>(Le32(header + 8));
-    bitCount = static_cast<uint16_t>(header[14] | header[15] << 8);
-    compression = Le32(header + 16);
-    sizeImage = Le32(header + 20);
-    clrUsed = Le32(header + 32);
-  }
-  const uint64_t colors = clrUsed != 0 ? clrUsed : bitCount <= 8 ? 1u << bitCount : 0;
-  const uint64_t masks = headerSize == 40 && compression == BI_BITFIELDS ? 12 : 0;
-  const uint64_t tableEnd = headerSize + masks + entryBytes * colors;
-  uint64_t rowBytes = 0;
-  if (compression == BI_RLE8 || compression == BI_RLE4) {
-    if (sizeImage == 0) return false;
-    rowBytes = sizeImage;
-  } else if (width > 0) {
-    const uint64_t rows = static_cast<uint64_t>(height < 0 ? -height : height);
-    rowBytes = (static_cast<uint64_t>(width) * bitCount + 31) / 32 * 4 * rows;
-  }
-  const uint64_t fileSize = Le32(image + 2);
-  const uint64_t offBits = Le32(image + 10);
-  uint64_t rowsAt = tableEnd;
-  if (width >= 0 && bitCount != 0 && offBits >= 14 && offBits - 14 > tableEnd && offBits + rowBytes <= fileSize)
-    rowsAt = offBits - 14;
-  *length = 14 + std::max(tableEnd, rowsAt + rowBytes);
-  return true;
+// One file per process, so that parallel fuzzing jobs in one folder never draw each other's inputs.
+const char* FilePath() {
+  static char path[64];
+  if (path[0] == '\0') std::snprintf(path, sizeof path, "bmp-memory-fuzz-%ld.bmp", static_cast<long>(getpid()));
+  return path;
+}
+
+bool WriteFile(const char* path, const uint8_t* bytes, size_t size) {
+  std::FILE* file = std::fopen(path, "wb");
+  if (file == nullptr) return false;
+  const bool written = std::fwrite(bytes, 1, size, file) == size;
+  return std::fclose(file) == 0 && written;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size < 14 + 40) return 0;
-  uint64_t length = 0;
-  if (!NeededLength(data, &length) || length > kLargestImage) return 0;
-  std::vector<uint8_t> image(static_cast<size_t>(length), 0);
-  std::memcpy(image.data(), data, size < image.size() ? size : image.size());
+  // A caller hands at least the file header and the info header (measuring reads 26 bytes whatever the header);
+  // a biSize of no known form is refused once read.
+  if (size < 26 || size > UINT32_MAX) return 0;
+  const uint32_t headerSize = Le32(data + 14);
+  if (IsHeaderForm(headerSize) && size < 14 + uint64_t{headerSize}) return 0;
+  const std::unique_ptr<uint8_t[]> image(new uint8_t[size]);
+  std::memcpy(image.get(), data, size);
+  uint32_t fileSize = Le32(data + 2);
+  if (fileSize < 14 + uint64_t{headerSize} || fileSize > size) {
+    fileSize = static_cast<uint32_t>(size);
+    PutLe32(image.get() + 2, fileSize);
+  }
 
-  int width = 0, height = 0;
-  QBMP_GetMemFileInfo(image.data(), &width, &height);
-  BmpFuzzCanvas canvas;
-  QBMP_DrawMemFile(canvas.dc(), image.data(), 2, 3, 1, 0, 1, 0);
+  int width = 0, height = 0, fileWidth = 0, fileHeight = 0;
+  const int measured = QBMP_GetMemFileInfo(image.get(), &width, &height);
   const int column = static_cast<int8_t>(data[size - 1]);
-  QBMP_DrawMemFile(canvas.dc(), image.data(), -1, 1, 2, column, 3, column & 3);
+  const int grids[2][4] = {{1, 0, 1, 0}, {2, column, 3, column & 3}};
+  BmpFuzzCanvas memory[2];
+  int drawn[2];
+  for (int g = 0; g < 2; ++g) {
+    drawn[g] = QBMP_DrawMemFile(memory[g].dc(), image.get(), -1, 1, grids[g][0], grids[g][1], grids[g][2],
+                                grids[g][3]);
+  }
+
+  // The same bytes as a file whose length is the image's bfSize.
+  const char* path = FilePath();
+  if (!WriteFile(path, image.get(), fileSize)) return 0;
+  if (QBMP_GetFileInfo(path, &fileWidth, &fileHeight) != measured || fileWidth != width || fileHeight != height)
+    std::abort();
+  for (int g = 0; g < 2; ++g) {
+    BmpFuzzCanvas file;
+    if (QBMP_DrawFile32(file.dc(), path, -1, 1, grids[g][0], grids[g][1], grids[g][2], grids[g][3]) != drawn[g] ||
+        !file.SameAs(memory[g]))
+      std::abort();
+  }
+  std::remove(path);
   return 0;
 }

@@ -1,6 +1,8 @@
 // What a BMP file costs to draw is bounded by what the file holds: neither a huge bfSize nor a huge picture in a
-// small file makes a drawing export commit memory the file cannot fill. Measured on the platform layer by the
-// largest block asked of GlobalAlloc, and under Windows by the process's peak working set.
+// small file makes a drawing export commit memory the file cannot fill, and a gap that bfOffBits skips costs
+// nothing. Measured on the platform layer by the largest block asked of GlobalAlloc, and under Windows by the
+// process's peak working set.
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -112,6 +114,38 @@ TEST(BmpMemoryBound, ShortFileCostsTheRowsItHolds) {
       for (int x = 0; x < 4; ++x) EXPECT_EQ(canvas.Pixel(x, y), RGB(40 * x, 60 * (2 - y), 200)) << x << ", " << y;
     }
     for (int x = 0; x < 4; ++x) EXPECT_EQ(canvas.Pixel(x, 3), kBackground);
+  }
+}
+
+// A 32 x 32 picture whose rows lie behind a gap of 1 GiB that bfOffBits skips, in a sparse file: the block holds
+// the header and the rows, and the gap is passed over in the file, never read into memory.
+TEST(BmpMemoryBound, GapBeforeTheRowsCostsNothing) {
+  constexpr long kGap = 1L << 30;
+  BmpBuilder file;
+  file.width = file.height = 32;
+  file.rows = PackRgbRows(24, 32, 32, [](int x, int s) { return RGB(8 * x, 8 * s, 0x60); });
+  file.offBits = 54 + kGap;
+  file.fileSize = 54 + kGap + 32 * 96;
+  const std::vector<uint8_t> bytes = file.Build();
+  const TempFile saved("gap.bmp", {});  // names and removes the file; written here with the hole
+  std::FILE* out = std::fopen(saved.path(), "wb");
+  ASSERT_NE(out, nullptr);
+  ASSERT_EQ(std::fwrite(bytes.data(), 1, 54, out), 54u);
+  ASSERT_EQ(std::fseek(out, 54 + kGap, SEEK_SET), 0);
+  ASSERT_EQ(std::fwrite(bytes.data() + 54, 1, bytes.size() - 54, out), bytes.size() - 54);
+  ASSERT_EQ(std::fclose(out), 0);
+  const BmpPicture picture{"gap", bytes, 32, 32,
+                           ShownFromStored(32, 32, true, [](int x, int s) { return RGB(8 * x, 8 * s, 0x60); })};
+  for (const auto& exported : kDrawExports) {
+    SCOPED_TRACE(exported.first);
+    const DrawFile draw = exported.second;
+    Canvas canvas(34, 34, kBackground);
+    const LiveCounts before = TakeLiveCounts();
+    int result = 0;
+    EXPECT_LT(MemoryCommittedBy([&] { result = draw(canvas.dc(), saved.path(), 1, 1, 1, 0, 1, 0); }), kSmall);
+    EXPECT_EQ(result, 1);
+    ExpectCanvasShows(canvas, picture, {1, 1, 0, 0, 32, 32});
+    ExpectSameLiveCounts(before);
   }
 }
 
