@@ -1,7 +1,11 @@
-// The BMP file layout as the command reads it, beside the library.
+// The BMP file layout as the command reads it: the library's own layout rules (qorvel_layout), with the command's
+// words for what they refuse.
 #include "bmp_layout.h"
 
 #include <algorithm>
+#include <cstring>
+
+#include "bmp/bmp_layout.h"
 
 namespace {
 
@@ -15,14 +19,17 @@ uint32_t Le(const std::vector<unsigned char>& file, uint64_t at, int bytes) {
   return value;
 }
 
-bool IsKnownHeaderSize(uint32_t size) {
-  for (const uint32_t known : {12u, 16u, 40u, 52u, 56u, 64u, 108u, 124u}) {
-    if (size == known) return true;
-  }
-  return false;
+// A header form the library reads, by its own rule: the first bytes of the header, padded with zeros to the
+// longest form, give a layout.
+bool IsKnownHeaderSize(const std::vector<unsigned char>& file) {
+  unsigned char header[kLongestHeaderBytes] = {};
+  std::memcpy(header, file.data() + kFileHeaderBytes, std::min<size_t>(file.size() - kFileHeaderBytes, sizeof header));
+  DibLayout layout;
+  return ReadDibLayout(header, sizeof header, &layout);
 }
 
-// The OS/2 2.x headers (16 and 64 bytes) give compressions 3 and 4 other meanings.
+// The OS/2 2.x headers (16 and 64 bytes; the library reads only the 64-byte one) give compressions 3 and 4 other
+// meanings.
 bool IsOs2Header(uint32_t size) { return size == 16 || size == 64; }
 
 std::string DepthFault(int bitCount, uint32_t compression, uint32_t headerSize) {
@@ -130,9 +137,9 @@ BmpLayout ReadBmpLayout(const std::vector<unsigned char>& file) {
   }
   layout.headerSize = Le(file, kFileHeaderBytes, 4);
   const uint32_t headerSize = layout.headerSize;
-  if (!IsKnownHeaderSize(headerSize)) {
+  if (!IsKnownHeaderSize(file)) {
     layout.fault = "header size " + std::to_string(headerSize) +
-                   " is none of the BMP layouts (12, 16, 40, 52, 56, 64, 108 or 124 bytes)";
+                   " is none of the layouts the library reads (12, 40, 52, 56, 64, 108 or 124 bytes)";
     return layout;
   }
   if (size < kFileHeaderBytes + headerSize) {
@@ -140,28 +147,16 @@ BmpLayout ReadBmpLayout(const std::vector<unsigned char>& file) {
                    "-byte header";
     return layout;
   }
-  const uint64_t h = kFileHeaderBytes;
-  uint64_t colours = 0, entryBytes = 4, masks = 0;
-  uint32_t sizeImage = 0;
-  if (headerSize == 12) {
-    layout.width = Le(file, h + 4, 2);
-    layout.height = Le(file, h + 6, 2);
-    layout.bitCount = static_cast<int>(Le(file, h + 10, 2));
-    entryBytes = 3;
-    colours = layout.bitCount <= 8 ? 1ull << layout.bitCount : 0;
-  } else {
-    layout.width = static_cast<int32_t>(Le(file, h + 4, 4));
-    layout.height = static_cast<int32_t>(Le(file, h + 8, 4));
-    layout.bitCount = static_cast<int>(Le(file, h + 14, 2));
-    if (headerSize >= 20) layout.compression = Le(file, h + 16, 4);
-    if (headerSize >= 24) sizeImage = Le(file, h + 20, 4);
-    const uint32_t used = headerSize >= 36 ? Le(file, h + 32, 4) : 0;
-    colours = used != 0 ? used : layout.bitCount <= 8 ? 1ull << layout.bitCount : 0;
-    // A 40-byte header keeps the bit-field masks behind it; the longer ones hold them.
-    if (headerSize == 40 && (layout.compression == 3 || layout.compression == 6)) masks = layout.compression == 3 ? 12 : 16;
-  }
+  // The fields as the library reads them (a 12-byte header's are 16 bits), and where its colour table ends.
+  DibLayout dib;
+  ReadDibLayout(file.data() + kFileHeaderBytes, size - kFileHeaderBytes, &dib);
+  layout.width = dib.width;
+  layout.height = dib.height;
+  layout.bitCount = dib.bitCount;
+  layout.compression = dib.compression;
+  const uint32_t sizeImage = headerSize == kCoreHeaderBytes ? 0 : Le(file, kFileHeaderBytes + 20, 4);
   layout.rowCount = static_cast<uint64_t>(layout.height < 0 ? -layout.height : layout.height);
-  layout.pixelStart = h + headerSize + masks + entryBytes * colours;
+  layout.pixelStart = kFileHeaderBytes + dib.tableEnd;
   if (layout.width == 0) layout.fault = "its width is 0";
   else if (layout.width < 0) layout.fault = "its width " + std::to_string(layout.width) + " is negative";
   else if (layout.height == 0) layout.fault = "its height is 0";
@@ -173,27 +168,28 @@ BmpLayout ReadBmpLayout(const std::vector<unsigned char>& file) {
     layout.fault = CompressionText(layout.compression, headerSize) + " without its data's length (biSizeImage is 0)";
     return layout;
   }
-  const uint64_t stride = (static_cast<uint64_t>(layout.width) * static_cast<uint64_t>(layout.bitCount) + 31) / 32 * 4;
-  const uint64_t rowsBytes = runLength ? sizeImage : stride * layout.rowCount;
-  const uint64_t end = layout.pixelStart + rowsBytes;
-  // The library allocates bfSize - 14 bytes and reads the picture from them.
-  const uint64_t fileSizeField = Le(file, 2, 4);
+  // Where the library takes the rows and how many it holds, reading as far as the file's length.
+  BmpPictureLayout picture;
   if (size < kLeadBytes) {
     layout.fault = "it holds " + std::to_string(size) + " bytes, fewer than the 58 that the library reads first";
-  } else if (fileSizeField < kLeadBytes || fileSizeField < end) {
-    layout.fault = "its file header gives a size of " + std::to_string(fileSizeField) + " bytes, fewer than the " +
-                   std::to_string(std::max(end, kLeadBytes)) + " its picture takes";
+    return layout;
   }
-
+  if (!LayOutBmp(file.data(), file.data() + kFileHeaderBytes, size - kFileHeaderBytes, size, &picture)) {
+    layout.fault = "its header, masks and colour table take " + std::to_string(kFileHeaderBytes + picture.infoEnd) +
+                   " bytes, more than the file's " + std::to_string(size);
+    if (picture.infoEnd == 0) layout.fault = "the library finds no picture it could read in its header";
+    return layout;
+  }
+  layout.pixelStart = kFileHeaderBytes + picture.rowsOffset;
+  const uint64_t end = layout.pixelStart + picture.dib.rowsBytes;
   if (runLength) {
     bool ended = false;
-    layout.rowsHeld = RunLengthRowsFinished(file, std::min(layout.pixelStart, size), std::min(end, size),
+    layout.rowsHeld = RunLengthRowsFinished(file, layout.pixelStart, layout.pixelStart + picture.heldBytes,
                                             layout.compression == 2, layout.rowCount, &ended);
     layout.shortOfRows = size < end && !ended && layout.rowsHeld < layout.rowCount;
   } else {
-    const uint64_t held = size > layout.pixelStart ? size - layout.pixelStart : 0;
-    layout.rowsHeld = std::min(layout.rowCount, held / stride);
-    layout.shortOfRows = layout.rowsHeld < layout.rowCount;
+    layout.rowsHeld = picture.heldBytes / DibRowStride(picture.dib.width, picture.dib.bitCount);
+    layout.shortOfRows = !picture.allHeld;
   }
   return layout;
 }

@@ -1,6 +1,8 @@
 // What qorvel reads of pictures itself.
 #include "picture_files.h"
 
+#include "bmp/bmp_layout.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -60,34 +62,12 @@ bool ReadWholeFile(const std::string& path, size_t maxBytes, std::vector<unsigne
 }
 
 unsigned long long BmpMemoryImageExtent(const std::vector<unsigned char>& image) {
-  // The header as GDI reads it: biSize bytes (the 12-byte form with 16-bit fields and 3-byte colour entries),
-  // the masks of BI_BITFIELDS behind a 40-byte one, the table, then the rows, at bfOffBits when that points past
-  // the table and leaves room for them before bfSize.
-  if (image.size() < 18) return 18;
-  const unsigned char* info = &image[14];
-  const uint32_t headerSize = Le(info, 4);
-  const bool core = headerSize == 12;
-  const unsigned long long fields = core ? 12 : 40;
-  if (image.size() < 14 + fields) return 14 + fields;
-  const int32_t width = core ? static_cast<int32_t>(Le(info + 4, 2)) : static_cast<int32_t>(Le(info + 4, 4));
-  const int32_t height = core ? static_cast<int32_t>(Le(info + 6, 2)) : static_cast<int32_t>(Le(info + 8, 4));
-  const uint32_t bitCount = core ? Le(info + 10, 2) : Le(info + 14, 2);
-  const uint32_t compression = core ? 0 : Le(info + 16, 4);
-  const unsigned long long masks = headerSize == 40 && compression == 3 ? 12 : 0;
-  const unsigned long long table =
-      headerSize + masks + (core ? 3 : 4) * ColourCount(core ? 0 : Le(info + 32, 4), bitCount);
-  // Run-length rows have the length the header gives; others the padded rows of the picture's size.
-  unsigned long long rowBytes = 0;
-  if (compression == 1 || compression == 2) {
-    rowBytes = Le(info + 20, 4);
-  } else {
-    rowBytes = (static_cast<unsigned long long>(width < 0 ? 0 : width) * bitCount + 31) / 32 * 4 *
-               (height < 0 ? 0ull - static_cast<long long>(height) : static_cast<unsigned long long>(height));
-  }
-  const unsigned long long offBits = Le(&image[10], 4);
-  unsigned long long rowsAt = table;
-  if (offBits >= 14 && offBits - 14 > table && offBits + rowBytes <= Le(&image[2], 4)) rowsAt = offBits - 14;
-  return 14 + std::max(table, rowsAt + rowBytes);
+  // By the library's own layout: as far as bfSize where it covers the headers, as the header describes otherwise.
+  // An image it refuses is read no further than its header.
+  if (image.size() < 26) return 26;
+  BmpPictureLayout layout;
+  if (!LayOutBmpImage(image.data(), image.size(), &layout)) return std::min<unsigned long long>(image.size(), 14 + 40);
+  return BmpLayoutReach(layout);
 }
 
 bool ReadResourceHeader(HMODULE module, UINT resourceId, ResourceHeader* header) {

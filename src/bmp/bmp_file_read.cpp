@@ -63,7 +63,7 @@ bool ReadBmpFileBlock(const BmpFileFunctions& files, const BmpFileLead& lead, Bm
   uint64_t fileLength = 0;
   if (!files.length(lead.file, &fileLength)) return false;
   // The file's own length bounds what is read, whatever bfSize says.
-  BmpLayout layout;
+  BmpPictureLayout layout;
   if (!LayOutBmp(lead.bytes, lead.bytes + kBmpFileHeaderBytes, lead.infoBytes, fileLength, &layout)) return false;
 
   // The rows follow the table in the block; where bfOffBits leaves a gap behind the table, the gap stays in the

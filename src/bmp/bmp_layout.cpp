@@ -41,8 +41,8 @@ uint64_t HeldRowBytes(const DibLayout& dib, uint64_t rowsOffset, uint64_t readab
 }  // namespace
 
 bool LayOutBmp(const uint8_t* fileHeader, const uint8_t* dib, uint64_t dibAvailable, uint64_t readable,
-               BmpLayout* layout) {
-  BmpLayout out{};
+               BmpPictureLayout* layout) {
+  BmpPictureLayout out{};
   if (!ReadDibLayout(dib, dibAvailable, &out.dib) || !out.dib.rowsKnown || !IsKnownCompression(out.dib.compression))
     return false;
   const DibLayout& d = out.dib;
@@ -71,7 +71,28 @@ bool LayOutBmp(const uint8_t* fileHeader, const uint8_t* dib, uint64_t dibAvaila
   return true;
 }
 
-bool LimitHeaderToHeldRows(uint8_t* header, const BmpLayout& layout, uint64_t heldBytes) {
+uint64_t BmpImageReadable(const uint8_t* image) {
+  uint32_t fileSize = 0, headerSize = 0;
+  ReadLe32At(image, kBmpFileHeaderBytes + 4, kBmpSizeOffset, &fileSize);
+  ReadLe32At(image, kBmpFileHeaderBytes + 4, kBmpFileHeaderBytes, &headerSize);
+  if (fileSize >= uint64_t{kBmpFileHeaderBytes} + headerSize) return fileSize;
+  return kBmpReadableAsDescribed;
+}
+
+bool LayOutBmpImage(const uint8_t* image, uint64_t available, BmpPictureLayout* layout) {
+  const uint64_t readable = BmpImageReadable(image);
+  const uint64_t bound = std::min(readable, available);
+  const uint64_t dibAvailable = bound == kBmpReadableAsDescribed ? kLongestHeaderBytes
+                                : bound > kBmpFileHeaderBytes  ? bound - kBmpFileHeaderBytes
+                                                               : 0;
+  return LayOutBmp(image, image + kBmpFileHeaderBytes, dibAvailable, readable, layout);
+}
+
+uint64_t BmpLayoutReach(const BmpPictureLayout& layout) {
+  return kBmpFileHeaderBytes + std::max(layout.infoEnd, layout.rowsOffset + layout.heldBytes);
+}
+
+bool LimitHeaderToHeldRows(uint8_t* header, const BmpPictureLayout& layout, uint64_t heldBytes) {
   const DibLayout& d = layout.dib;
   if (heldBytes >= d.rowsBytes || d.rowsBytes == 0) return true;  // every row there is
   if (IsRunLength(d.compression)) {

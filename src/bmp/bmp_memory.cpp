@@ -5,7 +5,6 @@
 
 #include "bmp/bmp_file_header.h"
 #include "bmp/bmp_layout.h"
-#include "dib/byte_cursor.h"
 #include "dib/cell_grid.h"
 #include "dib/draw_cell.h"
 
@@ -13,17 +12,6 @@ namespace {
 
 // Bytes 0 to 25 are read before anything else: the file header, and biSize with the size fields behind it.
 constexpr uint64_t kMeasuredBytes = kBmpFileHeaderBytes + 12;
-
-// The bytes of the image that may be read: bfSize when it covers the file header and the whole info header,
-// otherwise (0 is common in images built in memory) none is given, and the caller vouches for what the header
-// describes.
-uint64_t ReadableBytes(const uint8_t* image) {
-  uint32_t fileSize = 0, headerSize = 0;
-  ReadLe32At(image, kMeasuredBytes, kBmpSizeOffset, &fileSize);
-  ReadLe32At(image, kMeasuredBytes, kBmpFileHeaderBytes, &headerSize);
-  if (fileSize >= uint64_t{kBmpFileHeaderBytes} + headerSize) return fileSize;
-  return kBmpReadableAsDescribed;
-}
 
 }  // namespace
 
@@ -33,11 +21,8 @@ extern "C" int WINAPI QBMP_DrawMemFile(HDC hdc, const void* image, int x, int y,
   const auto* bytes = static_cast<const uint8_t*>(image);
   if (!HasBmpSignature(bytes)) return 0;
   const uint8_t* dib = bytes + kBmpFileHeaderBytes;
-  const uint64_t readable = ReadableBytes(bytes);
-  const uint64_t headerAvailable =
-      readable == kBmpReadableAsDescribed ? kLongestHeaderBytes : readable - kBmpFileHeaderBytes;
-  BmpLayout layout;
-  if (!LayOutBmp(bytes, dib, headerAvailable, readable, &layout)) return 0;
+  BmpPictureLayout layout;
+  if (!LayOutBmpImage(bytes, kBmpReadableAsDescribed, &layout)) return 0;
   const CellGrid grid{columns, column, rows, row};
   const auto* info = reinterpret_cast<const BITMAPINFO*>(dib);
   if (layout.allHeld) {
@@ -67,7 +52,7 @@ extern "C" int WINAPI QBMP_GetMemFileInfo(const void* image, int* widthOut, int*
   const uint8_t* dib = bytes + kBmpFileHeaderBytes;
   // Where bfSize gives the image's length, an image too short for the file exports' two header reads is refused
   // as that file would be; otherwise biSize and the size fields alone are read, bytes 14 to 25.
-  const uint64_t readable = ReadableBytes(bytes);
+  const uint64_t readable = BmpImageReadable(bytes);
   if (readable != kBmpReadableAsDescribed) {
     const uint64_t dibBytes = readable - kBmpFileHeaderBytes;
     if (!BmpInfoReadSuffices(dib, static_cast<uint32_t>(dibBytes < kBmpInfoReadBytes ? dibBytes : kBmpInfoReadBytes)))

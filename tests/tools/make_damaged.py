@@ -52,6 +52,8 @@ files = {
     "short-data.gif": gif_screen(8, 4, 8, 4),
     "jpeg.bmp": bmp(16, 16, bits=0, compression=4, pixels=b"\xff\xd8\xff\xe0" + bytes(60)),
     "rle24.bmp": bmp(16, 16, bits=24, compression=4, header_size=64, pixels=bytes(64)),
+    # The 16-byte OS/2 2.x header, which the library does not read.
+    "header16.bmp": (lambda data: data[:14] + struct.pack("<I", 16) + data[18:])(bmp(8, 8)),
     "width0.bmp": bmp(0, 16),
     "header77.bmp": bmp(8, 8, header_size=77),
     "rle8-16bit.bmp": bmp(8, 8, bits=16, compression=1, pixels=bytes(64)),
