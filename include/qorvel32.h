@@ -88,13 +88,16 @@ int WINAPI QDIB_GetFileInfo(LPCSTR path, int* widthOut, int* heightOut);
    included, with any header that today's tools write, read as GDI reads it: the 12-byte header of the oldest
    files (16-bit sizes, 3-byte colour entries), the 40-byte BITMAPINFOHEADER and its 52-, 56-, 64-, 108- and
    124-byte forms (colour table behind the header; for BI_BITFIELDS behind 40 bytes, behind the three masks).
-   Any other biSize is refused. The pixel rows start at bfOffBits when it points past the colour table and
-   leaves room for them before bfSize; otherwise right behind the table. ---- */
+   Any other biSize is refused, and so are compressions other than none, RLE8, RLE4 and bit fields. The pixel
+   rows start at bfOffBits when it points at or past the end of the header (and of the masks behind a 40-byte
+   one) and leaves room for them within the bytes that may be read (below); otherwise right behind the table.
+   A header, masks or colour table that those bytes do not hold is refused. ---- */
 
 /* Reads the file and draws one cell of it at (x, y). QBMP_DrawFile reads through _lopen/_lread,
-   QBMP_DrawFile32 through CreateFileA/ReadFile; both draw the same. The memory a call takes is bounded by the
-   picture and by the file, whatever bfSize says: a file that ends early is read as far as it goes, its whole
-   rows are drawn and the others leave hdc untouched, at no cost. Returns 1 when the file was read, 0 when it is
+   QBMP_DrawFile32 through CreateFileA/ReadFile; both draw the same. A file is read as far as its own length,
+   whatever bfSize says, and the memory a call takes is bounded by the picture and by the file; bytes that
+   bfOffBits skips before the rows are passed over, not read. A file that ends early is read as far as it goes,
+   its whole rows are drawn and the others leave hdc untouched. Returns 1 when the file was read, 0 when it is
    missing or malformed (nothing drawn). */
 int WINAPI QBMP_DrawFile(HDC hdc, LPCSTR path, int x, int y, int columns, int column, int rows, int row);
 int WINAPI QBMP_DrawFile32(HDC hdc, LPCSTR path, int x, int y, int columns, int column, int rows, int row);
@@ -102,9 +105,12 @@ int WINAPI QBMP_DrawFile32(HDC hdc, LPCSTR path, int x, int y, int columns, int 
    a biSize of no header form). */
 int WINAPI QBMP_GetFileInfo(LPCSTR path, int* widthOut, int* heightOut);
 
-/* ---- BMP file images in memory: a whole BMP file (file header first) at image, at any alignment. No length
-   is passed: the image must hold the header, the colour table and every pixel row its header describes, where
-   the rules above place them. ---- */
+/* ---- BMP file images in memory: a whole BMP file (file header first) at image, at any alignment. Its bfSize
+   is its length when it covers the file header and the info header: then no byte past bfSize is read, bfSize
+   takes the place of a file's length in the rules above (an image of bfSize bytes draws as that file does), and
+   where bfSize ends inside the rows, the whole rows before it are drawn. Otherwise (bfSize 0, often) the image
+   must hold the header, the colour table and every pixel row its header describes, the rows behind the table
+   or at a bfOffBits within that. ---- */
 
 /* Draws one cell of the image at (x, y). Returns 1, or 0 when the image is not a BMP image it can draw. */
 int WINAPI QBMP_DrawMemFile(HDC hdc, const void* image, int x, int y, int columns, int column, int rows, int row);
