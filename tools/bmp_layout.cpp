@@ -10,7 +10,8 @@
 namespace {
 
 constexpr uint64_t kFileHeaderBytes = 14;
-// The library reads the file header and the 44 bytes behind it before it looks at the picture.
+// The library reads the file header and the 44 bytes behind it before it looks at the picture (the 12 bytes of a
+// 12-byte header suffice).
 constexpr uint64_t kLeadBytes = 58;
 
 uint32_t Le(const std::vector<unsigned char>& file, uint64_t at, int bytes) {
@@ -148,7 +149,7 @@ BmpLayout ReadBmpLayout(const std::vector<unsigned char>& file) {
     return layout;
   }
   // The fields as the library reads them (a 12-byte header's are 16 bits), and where its colour table ends.
-  DibLayout dib;
+  DibLayout dib{};
   ReadDibLayout(file.data() + kFileHeaderBytes, size - kFileHeaderBytes, &dib);
   layout.width = dib.width;
   layout.height = dib.height;
@@ -169,15 +170,17 @@ BmpLayout ReadBmpLayout(const std::vector<unsigned char>& file) {
     return layout;
   }
   // Where the library takes the rows and how many it holds, reading as far as the file's length.
-  BmpPictureLayout picture;
-  if (size < kLeadBytes) {
-    layout.fault = "it holds " + std::to_string(size) + " bytes, fewer than the 58 that the library reads first";
+  BmpPictureLayout picture{};
+  const uint64_t leadBytes = headerSize == kCoreHeaderBytes ? kFileHeaderBytes + kCoreHeaderBytes : kLeadBytes;
+  if (size < leadBytes) {
+    layout.fault = "it holds " + std::to_string(size) + " bytes, fewer than the " + std::to_string(leadBytes) +
+                   " that the library reads first";
     return layout;
   }
   if (!LayOutBmp(file.data(), file.data() + kFileHeaderBytes, size - kFileHeaderBytes, size, &picture)) {
-    layout.fault = "its header, masks and colour table take " + std::to_string(kFileHeaderBytes + picture.infoEnd) +
+    // What is left for the library to refuse: a header, masks and colour table longer than the file.
+    layout.fault = "its header, masks and colour table take " + std::to_string(kFileHeaderBytes + dib.tableReadEnd) +
                    " bytes, more than the file's " + std::to_string(size);
-    if (picture.infoEnd == 0) layout.fault = "the library finds no picture it could read in its header";
     return layout;
   }
   layout.pixelStart = kFileHeaderBytes + picture.rowsOffset;
