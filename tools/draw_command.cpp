@@ -231,9 +231,8 @@ int DrawFile(const DrawOptions& o) {
 
 int DrawMemory(const DrawOptions& o) {
   std::vector<unsigned char> image;
-  if (!ReadWholeFile(o.source, kMemoryImageLimit, &image)) {
-    return Fail(kSystemError, "cannot read " + o.source + ": " + std::strerror(errno));
-  }
+  std::string reason;
+  if (!ReadWholeFile(o.source, kMemoryImageLimit, &image, &reason)) return Fail(kSystemError, reason);
   // The export has no length for the image: it must hold all its header describes before it is handed over.
   if (image.size() < 54) return Fail(kRefused, o.source + " is too short for a BMP image: not passed to the library");
   int width = 0, height = 0;

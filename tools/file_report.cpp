@@ -6,6 +6,7 @@
 
 #include "bmp_layout.h"
 #include "gif_layout.h"
+#include "picture_files.h"
 
 namespace {
 
@@ -28,7 +29,8 @@ bool HasGifName(const std::string& path) { return LowerTail(path) == ".gif"; }
 
 FileBytes ReadFileStart(const std::string& path, size_t maxBytes) {
   FileBytes file;
-  FILE* stream = std::fopen(path.c_str(), "rb");
+  std::string reason;
+  FILE* stream = OpenPictureFile(path, &reason);
   if (stream == nullptr) return file;
   unsigned char block[65536];
   size_t got = 0;
