@@ -20,7 +20,11 @@ foreach(case "info|fifo.bmp;a FIFO" "draw|fifo.bmp;a FIFO" "draw|fifo.gif;a FIFO
   list(GET case 1 kind)
   string(REPLACE "|" ";" arguments "${arguments}")
   list(GET arguments 1 name)
-  execute_process(COMMAND ${QORVEL} ${arguments} -o out.png WORKING_DIRECTORY ${DIR} TIMEOUT 10
+  list(GET arguments 0 command)
+  if(command STREQUAL "draw")
+    list(APPEND arguments -o out.png)
+  endif()
+  execute_process(COMMAND ${QORVEL} ${arguments} WORKING_DIRECTORY ${DIR} TIMEOUT 10
                   RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
   set(shown "qorvel ${arguments}: exit ${status}\n${out}${err}")
   if(NOT status EQUAL 3 OR NOT err MATCHES "^qorvel: cannot read ${name}: it is ${kind}, and pictures are read from regular files only")
