@@ -73,6 +73,10 @@ files = {
     "two-images.gif": gif_screen(8, 4, 8, 4)[:-1] + gif_screen(8, 4, 8, 4)[19:],
     # Neither a global nor a local colour table.
     "no-table.gif": b"GIF89a" + struct.pack("<HHBBB", 8, 4, 0, 0, 0) + gif_screen(8, 4, 8, 4)[19:],
+    # 32 bits a pixel with non-zero fourth bytes: alpha, which GDI ignores.
+    "alpha32.bmp": bmp(4, 4, bits=32),
+    # Run-length rows stored top-down: GDI draws nothing of them.
+    "topdown-rle8.bmp": bmp(8, -4, bits=8, compression=1, colours=256, pixels=b"\x08\x01\x00\x00" * 4 + b"\x00\x01"),
     "cut-rle8.bmp": bmp(8, 4, bits=8, compression=1, colours=256,
                         pixels=b"\x08\x01\x00\x00" * 4 + b"\x00\x01", cut=14 + 40 + 1024 + 9),
 }
