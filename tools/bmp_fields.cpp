@@ -43,6 +43,35 @@ bool BmpCarriesAlpha(const std::vector<unsigned char>& file, const BmpLayout& la
   return false;
 }
 
+RunLengthEnding ReadRunLengthEnding(const std::vector<unsigned char>& file, const BmpLayout& layout) {
+  RunLengthEnding ending;
+  if (layout.compression != 1 && layout.compression != 2) return ending;
+  const uint64_t sizeImage = layout.headerSize >= 24 ? Le32(file, kFileHeaderBytes + 20) : 0;
+  const uint64_t end = std::min<uint64_t>(file.size(), layout.pixelStart + sizeImage);
+  uint64_t rows = 0;
+  for (uint64_t at = layout.pixelStart; at + 1 < end && rows < layout.rowCount;) {
+    const unsigned count = file[at], code = file[at + 1];
+    at += 2;
+    if (count != 0) continue;  // an encoded run
+    if (code == 0) {
+      ++rows;
+    } else if (code == 1) {
+      ending.rowsReached = rows + 1;
+      ending.early = rows + 1 < layout.rowCount;
+      return ending;
+    } else if (code == 2) {
+      if (at + 1 < end) rows += file[at + 1];
+      at += 2;
+    } else {
+      const uint64_t bytes = layout.compression == 2 ? (code + 1) / 2 : code;
+      at += (bytes + 1) / 2 * 2;  // literal runs are padded to a whole 16-bit word
+    }
+  }
+  ending.rowsReached = std::min(rows + 1, layout.rowCount);
+  ending.never = rows + 1 < layout.rowCount;
+  return ending;
+}
+
 const char* BmpHeaderName(uint32_t headerSize) {
   switch (headerSize) {
     case 12: return "BITMAPCOREHEADER";

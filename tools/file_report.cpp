@@ -99,9 +99,14 @@ std::vector<std::string> DrawnFileWarnings(const std::string& path, const std::s
   } else if (bmp.shortOfRows) {
     warnings.push_back(name + " is shorter than its header describes: it holds " + Rows(bmp.rowsHeld, bmp.rowCount) +
                        " (" + std::to_string(file.bytes.size()) + " bytes); the rows it lacks are not drawn");
-  } else if (runLength && bmp.rowsHeld < bmp.rowCount) {
-    warnings.push_back(name + "'s run-length data ends after " + Rows(bmp.rowsHeld, bmp.rowCount) +
-                       ": the rest is not drawn");
+  } else if (runLength) {
+    const RunLengthEnding ending = ReadRunLengthEnding(file.bytes, bmp);
+    if (ending.early || ending.never) {
+      warnings.push_back(name + "'s run-length data " +
+                         (ending.early ? "ends its bitmap" : "runs out without ending its bitmap") + " in row " +
+                         std::to_string(ending.rowsReached) + " of its " + std::to_string(bmp.rowCount) +
+                         ": the rows after it are not drawn");
+    }
   }
   if (BmpCarriesAlpha(file.bytes, bmp)) {
     warnings.push_back(name + " carries alpha, which GDI ignores: it is drawn opaque");

@@ -77,6 +77,10 @@ files = {
     "alpha32.bmp": bmp(4, 4, bits=32),
     # Run-length rows stored top-down: GDI draws nothing of them.
     "topdown-rle8.bmp": bmp(8, -4, bits=8, compression=1, colours=256, pixels=b"\x08\x01\x00\x00" * 4 + b"\x00\x01"),
+    # RLE8 data that ends its bitmap after two of its four rows.
+    "rle8-early.bmp": bmp(8, 4, bits=8, compression=1, colours=256, pixels=b"\x08\x01\x00\x00" * 2 + b"\x00\x01"),
+    # RLE8 data that stops after two of its four rows without an end-of-bitmap code, the file whole.
+    "rle8-unended.bmp": bmp(8, 4, bits=8, compression=1, colours=256, pixels=b"\x08\x01\x00\x00" * 2),
     "cut-rle8.bmp": bmp(8, 4, bits=8, compression=1, colours=256,
                         pixels=b"\x08\x01\x00\x00" * 4 + b"\x00\x01", cut=14 + 40 + 1024 + 9),
 }
