@@ -81,6 +81,8 @@ files = {
     "rle8-early.bmp": bmp(8, 4, bits=8, compression=1, colours=256, pixels=b"\x08\x01\x00\x00" * 2 + b"\x00\x01"),
     # RLE8 data that stops after two of its four rows without an end-of-bitmap code, the file whole.
     "rle8-unended.bmp": bmp(8, 4, bits=8, compression=1, colours=256, pixels=b"\x08\x01\x00\x00" * 2),
+    # Thousands of colours: written as RGB PNG, not with a palette.
+    "many-colours.bmp": bmp(61, 47, bits=24),
     "cut-rle8.bmp": bmp(8, 4, bits=8, compression=1, colours=256,
                         pixels=b"\x08\x01\x00\x00" * 4 + b"\x00\x01", cut=14 + 40 + 1024 + 9),
 }
