@@ -82,7 +82,8 @@ files = {
     # RLE8 data that stops after two of its four rows without an end-of-bitmap code, the file whole.
     "rle8-unended.bmp": bmp(8, 4, bits=8, compression=1, colours=256, pixels=b"\x08\x01\x00\x00" * 2),
     # Thousands of colours: written as RGB PNG, not with a palette.
-    "many-colours.bmp": bmp(61, 47, bits=24),
+    "many-colours.bmp": bmp(61, 47, bits=24, pixels=b"".join(
+        bytes(v for x in range(61) for v in (x * 4 & 0xFF, y * 5 & 0xFF, x * y & 0xFF)) + b"\x00" for y in range(47))),
     "cut-rle8.bmp": bmp(8, 4, bits=8, compression=1, colours=256,
                         pixels=b"\x08\x01\x00\x00" * 4 + b"\x00\x01", cut=14 + 40 + 1024 + 9),
 }
