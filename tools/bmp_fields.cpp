@@ -30,13 +30,13 @@ uint64_t BmpColourEntries(const BmpLayout& layout) {
 
 bool BmpCarriesAlpha(const std::vector<unsigned char>& file, const BmpLayout& layout) {
   if (layout.bitCount != 32) return false;
-  const uint64_t alphaMask = layout.headerSize >= 56 ? Le32(file, kFileHeaderBytes + 52)
+  const uint64_t alphaMask = layout.headerSize >= 56                              ? Le32(file, kFileHeaderBytes + 52)
                              : layout.compression == 6 && layout.headerSize == 40 ? Le32(file, kFileHeaderBytes + 52)
-                                                                                 : 0;
+                                                                                  : 0;
   if (layout.compression == 3 || layout.compression == 6) return alphaMask != 0;
   if (layout.compression != 0) return false;
-  const uint64_t end = std::min<uint64_t>(file.size(), layout.pixelStart + 4 * static_cast<uint64_t>(layout.width) *
-                                                                              layout.rowsHeld);
+  const uint64_t end =
+      std::min<uint64_t>(file.size(), layout.pixelStart + 4 * static_cast<uint64_t>(layout.width) * layout.rowsHeld);
   for (uint64_t at = layout.pixelStart + 3; at < end; at += 4) {
     if (file[at] != 0) return true;
   }
@@ -74,14 +74,23 @@ RunLengthEnding ReadRunLengthEnding(const std::vector<unsigned char>& file, cons
 
 const char* BmpHeaderName(uint32_t headerSize) {
   switch (headerSize) {
-    case 12: return "BITMAPCOREHEADER";
-    case 16: return "OS22XBITMAPHEADER (short)";
-    case 40: return "BITMAPINFOHEADER";
-    case 52: return "BITMAPV2INFOHEADER";
-    case 56: return "BITMAPV3INFOHEADER";
-    case 64: return "OS22XBITMAPHEADER";
-    case 108: return "BITMAPV4HEADER";
-    case 124: return "BITMAPV5HEADER";
-    default: return "unknown";
+    case 12:
+      return "BITMAPCOREHEADER";
+    case 16:
+      return "OS22XBITMAPHEADER (short)";
+    case 40:
+      return "BITMAPINFOHEADER";
+    case 52:
+      return "BITMAPV2INFOHEADER";
+    case 56:
+      return "BITMAPV3INFOHEADER";
+    case 64:
+      return "OS22XBITMAPHEADER";
+    case 108:
+      return "BITMAPV4HEADER";
+    case 124:
+      return "BITMAPV5HEADER";
+    default:
+      return "unknown";
   }
 }

@@ -402,10 +402,13 @@ int DrawOne(DrawOptions o) {
     // The library tells the formats apart by the name's extension, so the temporary file takes the one its bytes
     // call for.
     const std::string kind = OtherFormat(bytes);
-    const std::string extension = kind == "a BMP file" ? ".bmp" : kind == "a GIF file" ? ".gif" : o.hasResource ? ".dll" : "";
+    const std::string extension = o.hasResource          ? ".dll"
+                                  : kind == "a BMP file" ? ".bmp"
+                                  : kind == "a GIF file" ? ".gif"
+                                                         : "";
     if (extension.empty()) {
-      return Fail(kRefused, "standard input holds " + (kind.empty() ? std::string("neither a BMP nor a GIF file") : kind) +
-                                (o.hasResource ? "" : "; the command draws BMP and GIF files from it"));
+      const std::string holds = kind.empty() ? std::string("neither a BMP nor a GIF file") : kind;
+      return Fail(kRefused, "standard input holds " + holds + "; the command draws BMP and GIF files from it");
     }
     if (!WriteTemporaryFile(bytes, extension, &temporary, &reason)) return Fail(kSystemError, reason);
     o.source = temporary;
@@ -438,19 +441,16 @@ std::string Stem(const std::string& path) {
   return name == "-" ? "stdin" : name;
 }
 
-struct Job {
-  DrawOptions options;
-};
-
 // The drawings of a command line into a folder: each file, or each bitmap resource of each module.
-int ListJobs(const DrawOptions& o, const std::string& folder, const std::string& extension, std::vector<Job>* jobs) {
+int ListJobs(const DrawOptions& o, const std::string& folder, const std::string& extension,
+             std::vector<DrawOptions>* jobs) {
   const std::string joined = folder.back() == '/' || folder.back() == '\\' ? folder : folder + "/";
   for (const std::string& source : o.sources) {
     DrawOptions one = o;
     one.source = source;
     if (!o.allResources) {
       one.output = joined + Stem(source) + extension;
-      jobs->push_back(Job{one});
+      jobs->push_back(one);
       continue;
     }
     std::string reason;
@@ -464,14 +464,14 @@ int ListJobs(const DrawOptions& o, const std::string& folder, const std::string&
     for (const BitmapResource& bitmap : bitmaps) {
       one.resource = bitmap.id;
       one.output = joined + Stem(source) + "-" + std::to_string(bitmap.id) + extension;
-      jobs->push_back(Job{one});
+      jobs->push_back(one);
     }
   }
   for (size_t i = 0; i < jobs->size(); ++i) {
     for (size_t j = 0; j < i; ++j) {
-      if ((*jobs)[i].options.output == (*jobs)[j].options.output) {
-        return Fail(kBadArguments, (*jobs)[j].options.source + " and " + (*jobs)[i].options.source +
-                                       " would both be written to " + (*jobs)[i].options.output);
+      if ((*jobs)[i].output == (*jobs)[j].output) {
+        return Fail(kBadArguments, (*jobs)[j].source + " and " + (*jobs)[i].source +
+                                       " would both be written to " + (*jobs)[i].output);
       }
     }
   }
@@ -495,16 +495,16 @@ int DrawIntoFolder(const DrawOptions& o) {
   }
   DrawOptions each = o;
   each.imageFormat = o.format == "bmp" ? ImageFormat::kBmp : ImageFormat::kPng;
-  std::vector<Job> jobs;
+  std::vector<DrawOptions> jobs;
   const int listed = ListJobs(each, folder, o.format == "bmp" ? ".bmp" : ".png", &jobs);
   if (listed != kDone) return listed;
   const bool progress = jobs.size() >= 6 && StandardErrorIsTerminal();
   int status = kDone;
   for (size_t i = 0; i < jobs.size(); ++i) {
     if (progress) {
-      ShowProgress(std::to_string(i + 1) + "/" + std::to_string(jobs.size()) + " " + jobs[i].options.source);
+      ShowProgress(std::to_string(i + 1) + "/" + std::to_string(jobs.size()) + " " + jobs[i].source);
     }
-    status = std::max(status, DrawOne(jobs[i].options));
+    status = std::max(status, DrawOne(jobs[i]));
   }
   ClearProgress();
   return status;

@@ -55,7 +55,8 @@ std::string FileRefusal(const char* exportName, const std::string& path, const s
   return refused + " (a " + tail.substr(1) + " file whose headers the command finds sound)";
 }
 
-std::string MemoryImageRefusal(const char* exportName, const std::string& name, const std::vector<unsigned char>& image) {
+std::string MemoryImageRefusal(const char* exportName, const std::string& name,
+                               const std::vector<unsigned char>& image) {
   const std::string fault = ReadBmpLayout(image).fault;
   const std::string refused = std::string(exportName) + " refused " + name;
   return fault.empty() ? refused + " (a BMP image whose headers the command finds sound)" : refused + ": " + fault;

@@ -16,7 +16,8 @@ FileBytes ReadFileStart(const std::string& path, size_t maxBytes);
 // headers say.
 std::string FileRefusal(const char* exportName, const std::string& path, const std::string& name);
 // The same for a BMP file image refused by a memory export.
-std::string MemoryImageRefusal(const char* exportName, const std::string& name, const std::vector<unsigned char>& image);
+std::string MemoryImageRefusal(const char* exportName, const std::string& name,
+                               const std::vector<unsigned char>& image);
 
 // Warnings (each one line, without the "qorvel: warning: " in front) about a file the library drew, named as
 // name: rows the file does not hold; what the drawing drops (a GIF's later images and transparency, a BMP's

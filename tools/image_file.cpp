@@ -85,8 +85,10 @@ bool WriteImage(const std::string& path, ImageFormat format, const Canvas& canva
     std::FILE* out = BinaryStandardOutput();
     errno = 0;
     const bool written = write(out) && std::fflush(out) == 0 && !std::ferror(out);
-    if (!written) *reason = std::string("cannot write standard output") + (errno != 0 ? ": " : "") +
-                            (errno != 0 ? std::strerror(errno) : "");
+    if (!written) {
+      *reason = std::string("cannot write standard output") + (errno != 0 ? ": " : "") +
+                (errno != 0 ? std::strerror(errno) : "");
+    }
     return written;
   }
   OutputFile out;

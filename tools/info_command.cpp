@@ -25,7 +25,9 @@ struct Field {
 };
 using Fields = std::vector<Field>;
 
-void Number(Fields* fields, const char* name, long long value) { fields->push_back({name, std::to_string(value), false}); }
+void Number(Fields* fields, const char* name, long long value) {
+  fields->push_back({name, std::to_string(value), false});
+}
 void Text(Fields* fields, const char* name, const std::string& value) { fields->push_back({name, value, true}); }
 void Flag(Fields* fields, const char* name, bool value) { fields->push_back({name, value ? "true" : "false", false}); }
 
@@ -103,11 +105,11 @@ std::string GifLine(const std::vector<unsigned char>& bytes, int width, int heig
   Number(fields, "globalColours", gif.globalTableEntries);
   Number(fields, "background", gif.background);
   Number(fields, "images", gif.imageCount);
-  std::string line = std::to_string(width) + " x " + std::to_string(height) + ", GIF" + gif.version + ", " +
-                     (gif.globalTableEntries > 0
-                          ? "global colour table of " + Plural(gif.globalTableEntries, "entry", "entries")
-                          : std::string("no global colour table")) +
-                     ", background " + std::to_string(gif.background);
+  std::string line =
+      std::to_string(width) + " x " + std::to_string(height) + ", GIF" + gif.version + ", " +
+      (gif.globalTableEntries > 0 ? "global colour table of " + Plural(gif.globalTableEntries, "entry", "entries")
+                                  : std::string("no global colour table")) +
+      ", background " + std::to_string(gif.background);
   if (gif.hasImage) {
     Number(fields, "imageLeft", gif.imageLeft);
     Number(fields, "imageTop", gif.imageTop);
@@ -161,8 +163,8 @@ int InfoResource(const std::string& path, int resource, Fields* fields, std::str
   if (palette != nullptr) DeleteObject(palette);
   FreeLibrary(module);
   if (!found) {
-    return Fail(kRefused, "QDIB_GetInfo refused resource " + std::to_string(resource) + " of " + path +
-                              " (no such bitmap)");
+    return Fail(kRefused,
+                "QDIB_GetInfo refused resource " + std::to_string(resource) + " of " + path + " (no such bitmap)");
   }
   if (!read) return Fail(kRefused, "resource " + std::to_string(resource) + " of " + path + " has no header");
   Number(fields, "resource", resource);
@@ -170,8 +172,8 @@ int InfoResource(const std::string& path, int resource, Fields* fields, std::str
   Number(fields, "height", height);
   Number(fields, "bitCount", header.bitCount);
   Number(fields, "colours", header.colourCount);
-  *line = std::to_string(width) + " x " + std::to_string(height) + ", " + std::to_string(header.bitCount) +
-          " bits, " + std::to_string(header.colourCount) + " colours";
+  *line = std::to_string(width) + " x " + std::to_string(height) + ", " + std::to_string(header.bitCount) + " bits, " +
+          std::to_string(header.colourCount) + " colours";
   return kDone;
 }
 

@@ -1,6 +1,6 @@
 // qorvel list: the bitmap resources of PE modules, one line each.
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 
 #include "command_line.h"
 #include "picture_files.h"
@@ -11,7 +11,8 @@ int ListCommand(const Arguments& arguments) {
   std::vector<std::string> modules;
   while (!reader.Done()) {
     const std::string argument = reader.Take();
-    if (reader.IsOption(argument)) return Fail(kBadArguments, "list: unknown option " + argument + " (see qorvel help list)");
+    if (reader.IsOption(argument))
+      return Fail(kBadArguments, "list: unknown option " + argument + " (see qorvel help list)");
     modules.push_back(argument);
   }
   if (modules.empty()) return Fail(kBadArguments, "list needs a MODULE (see qorvel help list)");

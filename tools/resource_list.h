@@ -14,6 +14,6 @@ struct BitmapResource {
 };
 
 // Every RT_BITMAP of the module at path that the library draws (a number from 0 to 65535, as the exports take
-// them), in the order of their numbers (from 1), with the size QDIB_GetInfo gives and the depth and colours of its header.
-// False when LoadLibraryExA refuses the file.
+// them), in the order of their numbers (from 1), with the size QDIB_GetInfo gives and the depth and colours of its
+// header. False when LoadLibraryExA refuses the file.
 bool ListBitmapResources(const std::string& path, std::vector<BitmapResource>* bitmaps);

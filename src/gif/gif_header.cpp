@@ -21,8 +21,8 @@ GifScreen ReadGifScreen(const uint8_t* descriptor) {
 
 GifImageDescriptor ReadGifImageDescriptor(const uint8_t* descriptor) {
   const uint8_t packed = descriptor[8];
-  return GifImageDescriptor{Le16(descriptor), Le16(descriptor + 2), Le16(descriptor + 4), Le16(descriptor + 6),
-                            (packed & 0x40) != 0, GifTableEntries(packed)};
+  return GifImageDescriptor{Le16(descriptor),     Le16(descriptor + 2), Le16(descriptor + 4),
+                            Le16(descriptor + 6), (packed & 0x40) != 0, GifTableEntries(packed)};
 }
 
 uint64_t GifPixelsBackedBy(uint64_t bytes) {
