@@ -27,7 +27,7 @@ set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "the Qorvel32 authors")
 set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
-# Dependencies on the system's libraries (libc, libstdc++, libpng) from the programs themselves.
+# Dependencies on the system's libraries (libc, libstdc++, libdeflate) from the programs themselves.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The command links the library of its own build, which no installed package provides yet.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_BINARY_DIR}/bin)
@@ -38,9 +38,8 @@ set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME libqorvel32-dev)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_COMMAND_PACKAGE_NAME qorvel)
 set(CPACK_DEBIAN_COMMAND_PACKAGE_SECTION graphics)
-# The command's PNG goes through libdeflate (found by dpkg-shlibdeps as well; named so a package built without it
-# still says so).
-set(CPACK_DEBIAN_COMMAND_PACKAGE_DEPENDS "libdeflate0")
+# The command's PNG goes through libdeflate: dpkg-shlibdeps (above) makes the qorvel package depend on libdeflate0,
+# which scripts/examples checks.
 
 # Each package carries the licence as Debian wants it: usr/share/doc/PACKAGE/copyright, machine-readable.
 file(READ ${PROJECT_SOURCE_DIR}/LICENSE licence)
