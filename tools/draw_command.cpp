@@ -397,20 +397,8 @@ int DrawOne(DrawOptions o) {
   std::string reason, temporary;
   o.name = o.source;
   if (o.source == "-") {
-    std::vector<unsigned char> bytes;
-    if (!ReadStandardInput(kMemoryImageLimit, &bytes, &reason)) return Fail(kSystemError, reason);
-    // The library tells the formats apart by the name's extension, so the temporary file takes the one its bytes
-    // call for.
-    const std::string kind = OtherFormat(bytes);
-    const std::string extension = o.hasResource          ? ".dll"
-                                  : kind == "a BMP file" ? ".bmp"
-                                  : kind == "a GIF file" ? ".gif"
-                                                         : "";
-    if (extension.empty()) {
-      const std::string holds = kind.empty() ? std::string("neither a BMP nor a GIF file") : kind;
-      return Fail(kRefused, "standard input holds " + holds + "; the command draws BMP and GIF files from it");
-    }
-    if (!WriteTemporaryFile(bytes, extension, &temporary, &reason)) return Fail(kSystemError, reason);
+    const int spilled = SpillStandardInput(o.hasResource, &temporary);
+    if (spilled != kDone) return spilled;
     o.source = temporary;
     o.name = "standard input";
   }

@@ -83,6 +83,7 @@ const char kInfo[] =
     "version, the global colour table, the first image's rectangle, interlace, the\n"
     "colour table it uses, rows held, the number of images, the transparent index.\n"
     "A resource (QDIB_GetInfo): WIDTH x HEIGHT, BITS bits, COLOURS colours.\n"
+    "A FILE or MODULE of - is read from standard input.\n"
     "  --json              one JSON object a line instead\n";
 
 const char kList[] =

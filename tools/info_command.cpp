@@ -11,6 +11,7 @@
 #include "options.h"
 #include "picture_files.h"
 #include "qorvel32.h"
+#include "standard_streams.h"
 
 namespace {
 
@@ -141,19 +142,20 @@ std::string GifLine(const std::vector<unsigned char>& bytes, int width, int heig
   return line;
 }
 
-int InfoFile(const std::string& path, Fields* fields, std::string* line) {
+int InfoFile(const std::string& path, const std::string& name, Fields* fields, std::string* line) {
   int width = 0, height = 0;
   if (!QDIB_GetFileInfo(path.c_str(), &width, &height)) {
-    return Fail(kRefused, FileRefusal("QDIB_GetFileInfo", path, path));
+    return Fail(kRefused, FileRefusal("QDIB_GetFileInfo", path, name));
   }
   const FileBytes file = ReadFileStart(path, kReadLimit);
   *line = HasGifName(path) ? GifLine(file.bytes, width, height, fields) : BmpLine(file.bytes, width, height, fields);
   return kDone;
 }
 
-int InfoResource(const std::string& path, int resource, Fields* fields, std::string* line) {
+int InfoResource(const std::string& path, const std::string& name, int resource, Fields* fields,
+                 std::string* line) {
   HMODULE module = LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-  if (module == nullptr) return Fail(kRefused, "LoadLibraryExA refused " + path + " (no module it can load)");
+  if (module == nullptr) return Fail(kRefused, "LoadLibraryExA refused " + name + " (no module it can load)");
   int width = 0, height = 0;
   HPALETTE palette = nullptr;
   ResourceHeader header;
@@ -164,9 +166,9 @@ int InfoResource(const std::string& path, int resource, Fields* fields, std::str
   FreeLibrary(module);
   if (!found) {
     return Fail(kRefused,
-                "QDIB_GetInfo refused resource " + std::to_string(resource) + " of " + path + " (no such bitmap)");
+                "QDIB_GetInfo refused resource " + std::to_string(resource) + " of " + name + " (no such bitmap)");
   }
-  if (!read) return Fail(kRefused, "resource " + std::to_string(resource) + " of " + path + " has no header");
+  if (!read) return Fail(kRefused, "resource " + std::to_string(resource) + " of " + name + " has no header");
   Number(fields, "resource", resource);
   Number(fields, "width", width);
   Number(fields, "height", height);
@@ -203,22 +205,28 @@ int InfoCommand(const Arguments& arguments) {
   }
   if (paths.empty()) return Fail(kBadArguments, "info needs a FILE or MODULE (see qorvel help info)");
   int status = kDone;
-  for (const std::string& path : paths) {
-    std::string reason, line;
+  for (const std::string& name : paths) {
+    std::string reason, line, path = name, temporary;
     Fields fields;
-    Text(&fields, "file", path);
+    Text(&fields, "file", name);
     int one = kDone;
-    if (!CheckReadable(path, &reason)) {
+    if (name == "-") {
+      one = SpillStandardInput(resource >= 0, &temporary);
+      path = temporary;
+    }
+    if (one != kDone) {
+    } else if (!CheckReadable(path, &reason)) {
       one = Fail(kSystemError, reason);
     } else {
-      one = resource >= 0 ? InfoResource(path, resource, &fields, &line) : InfoFile(path, &fields, &line);
+      one = resource >= 0 ? InfoResource(path, name, resource, &fields, &line) : InfoFile(path, name, &fields, &line);
     }
+    if (!temporary.empty()) RemoveTemporaryFile(temporary);
     status = std::max(status, one);
     if (one != kDone) continue;
     if (json) {
       Say(Json(fields));
     } else {
-      Say(paths.size() > 1 ? path + ": " + line : line);
+      Say(paths.size() > 1 ? name + ": " + line : line);
     }
   }
   return status;

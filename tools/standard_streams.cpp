@@ -1,6 +1,9 @@
 // Standard input and output for pictures.
 #include "standard_streams.h"
 
+#include "bmp_layout.h"
+#include "command_line.h"
+
 #include <cerrno>
 #include <cstring>
 
@@ -74,6 +77,25 @@ bool WriteTemporaryFile(const std::vector<unsigned char>& bytes, const std::stri
 }
 
 void RemoveTemporaryFile(const std::string& path) { std::remove(path.c_str()); }
+
+int SpillStandardInput(bool module, std::string* path) {
+  constexpr size_t kLimit = 256u << 20;
+  std::string reason;
+  std::vector<unsigned char> bytes;
+  if (!ReadStandardInput(kLimit, &bytes, &reason)) return Fail(kSystemError, reason);
+  // The library tells the formats apart by the name's extension, so the file takes the one its bytes call for.
+  const std::string kind = OtherFormat(bytes);
+  const std::string extension = module                 ? ".dll"
+                                : kind == "a BMP file" ? ".bmp"
+                                : kind == "a GIF file" ? ".gif"
+                                                       : "";
+  if (extension.empty()) {
+    const std::string holds = kind.empty() ? std::string("neither a BMP nor a GIF file") : kind;
+    return Fail(kRefused, "standard input holds " + holds + "; the command reads BMP and GIF files from it");
+  }
+  if (!WriteTemporaryFile(bytes, extension, path, &reason)) return Fail(kSystemError, reason);
+  return kDone;
+}
 
 std::FILE* BinaryStandardOutput() {
 #ifdef _WIN32

@@ -15,6 +15,11 @@ bool WriteTemporaryFile(const std::vector<unsigned char>& bytes, const std::stri
                         std::string* reason);
 void RemoveTemporaryFile(const std::string& path);
 
+// Reads standard input (up to 256 MB) into a temporary file named by what it holds: .bmp or .gif, or .dll for a
+// module (module: a resource is asked for). The exit status: kDone with the file's name in path, or the status
+// of the failure, said.
+int SpillStandardInput(bool module, std::string* path);
+
 // Standard output as a stream of raw bytes (Windows would otherwise turn each "\n" into "\r\n").
 std::FILE* BinaryStandardOutput();
 

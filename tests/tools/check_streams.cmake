@@ -66,6 +66,12 @@ run(in-resource ${SAMPLES}/samples.dll draw - --resource 1 -o in-resource.bmp)
 expect_done()
 expect_same(in-resource.bmp named-resource.bmp)
 
+# info reads standard input as it reads the file.
+run(info-named "" info ${SAMPLES}/rings.gif)
+run(info-in ${SAMPLES}/rings.gif info -)
+expect_done()
+expect_same(info-in.out info-named.out)
+
 # Standard input that holds no picture is refused, naming it, and nothing is written.
 run(text ${DIR}/text.txt draw - -o text.png)
 if(NOT status EQUAL 1 OR NOT err MATCHES "^qorvel: standard input holds neither a BMP nor a GIF file" OR EXISTS ${DIR}/text.png)
