@@ -42,7 +42,9 @@ else()
                 ${PROJECT_SOURCE_DIR}/platform/posix/include/qorvel_diagnostics.h
           DESTINATION ${QORVEL_HEADER_DIR} COMPONENT development)
   # The installed qorvel finds the library of its own install tree.
-  set_target_properties(qorvel PROPERTIES INSTALL_RPATH "$ORIGIN/../${CMAKE_INSTALL_LIBDIR}")
+  if(TARGET qorvel)
+    set_target_properties(qorvel PROPERTIES INSTALL_RPATH "$ORIGIN/../${CMAKE_INSTALL_LIBDIR}")
+  endif()
 
   # pkg-config: paths relative to the .pc file, so a staged or moved install tree still works.
   set(up "")
@@ -61,7 +63,9 @@ install(TARGETS qorvel32 EXPORT Qorvel32Targets
         RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT library
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT library NAMELINK_COMPONENT development
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development)
-install(TARGETS qorvel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT command)
+if(TARGET qorvel)
+  install(TARGETS qorvel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT command)
+endif()
 install(EXPORT Qorvel32Targets NAMESPACE Qorvel32:: DESTINATION ${QORVEL_PACKAGE_DIR} COMPONENT development)
 configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/package/Qorvel32Config.cmake.in
                               ${CMAKE_BINARY_DIR}/Qorvel32Config.cmake INSTALL_DESTINATION ${QORVEL_PACKAGE_DIR})

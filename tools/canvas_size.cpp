@@ -48,3 +48,12 @@ std::string EmptyCellReason(long long width, long long height, const int cell[4]
   }
   return "";
 }
+
+std::string PartlyOutsideReason(long long width, long long height, int x, int y) {
+  if (x >= 0 && y >= 0) return "";
+  const long long shownWidth = std::max(0ll, width + std::min(x, 0));
+  const long long shownHeight = std::max(0ll, height + std::min(y, 0));
+  if (shownWidth == 0 || shownHeight == 0) return "";
+  return "the " + SizeText(width, height) + " drawing at " + std::to_string(x) + "," + std::to_string(y) +
+         " lies partly outside the canvas: " + SizeText(shownWidth, shownHeight) + " of it is drawn";
+}

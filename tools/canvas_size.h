@@ -20,3 +20,7 @@ std::string CanvasRefusal(long long width, long long height, bool chosen);
 // rows) or that mirror (negative counts).
 std::string EmptyCellReason(long long width, long long height, const int cell[4], int x, int y, int canvasWidth,
                             int canvasHeight);
+
+// Why a drawing of width x height at x,y on a canvas that was made to fit it shows only part of it (a negative
+// point), or "".
+std::string PartlyOutsideReason(long long width, long long height, int x, int y);

@@ -3,12 +3,45 @@
 
 #include <cstdio>
 
+namespace {
+
+bool quiet = false;
+bool progressShown = false;
+
+}  // namespace
+
+void ClearProgress() {
+  if (!progressShown) return;
+  std::fputs("\r\033[K", stderr);
+  std::fflush(stderr);
+  progressShown = false;
+}
+
+void ShowProgress(const std::string& line) {
+  std::fflush(stdout);
+  std::fprintf(stderr, "\r\033[Kqorvel: %s", line.c_str());
+  std::fflush(stderr);
+  progressShown = true;
+}
+
 int Fail(int status, const std::string& message) {
+  ClearProgress();
   std::fprintf(stderr, "qorvel: %s\n", message.c_str());
   return status;
 }
 
-void Warn(const std::string& message) { std::fprintf(stderr, "qorvel: warning: %s\n", message.c_str()); }
+void Warn(const std::string& message) {
+  if (quiet) return;
+  ClearProgress();
+  std::fprintf(stderr, "qorvel: warning: %s\n", message.c_str());
+}
+
+void SetQuiet(bool silent) { quiet = silent; }
+
+void Say(const std::string& line) {
+  ClearProgress();
+  std::printf("%s\n", line.c_str());
+}
 
 std::string ArgumentReader::Take() {
   attached.reset();

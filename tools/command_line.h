@@ -17,6 +17,7 @@ using Arguments = std::vector<std::string>;
 int DrawCommand(const Arguments& arguments);
 int InfoCommand(const Arguments& arguments);
 int DemoCommand(const Arguments& arguments);
+int ListCommand(const Arguments& arguments);
 // The help text of a command ("" for the overview); false for a command that does not exist.
 bool HelpText(const std::string& command, std::string* text);
 
@@ -25,6 +26,14 @@ int Fail(int status, const std::string& message);
 // Prints "qorvel: warning: MESSAGE" to standard error: the command goes on, but the result is not what the
 // command line seems to ask for.
 void Warn(const std::string& message);
+// -q: warnings are not printed.
+void SetQuiet(bool silent);
+// Prints a line of results to standard output.
+void Say(const std::string& line);
+// A progress line on standard error, redrawn in place (for a terminal), and its removal; messages and results
+// remove it before they print.
+void ShowProgress(const std::string& line);
+void ClearProgress();
 
 // Walks a command's arguments: options with one value each (as "--option VALUE" or "--option=VALUE"), and
 // positional arguments; after "--" every argument is positional.

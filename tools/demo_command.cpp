@@ -39,7 +39,9 @@ struct Demo {
   }
 };
 
-// The samples of an installed qorvel, in share/qorvel32/samples of its prefix, else those of the build tree.
+// The samples beside the program: in share/qorvel32/samples of an installed prefix, or in the samples folder of
+// the build tree, which holds the program in bin/. Both are found from the program's own folder, so the program
+// holds no path of the machine that built it.
 std::string SamplesFolder() {
   char program[4096] = {};
 #if defined(_WIN32)
@@ -49,16 +51,14 @@ std::string SamplesFolder() {
   const ssize_t length = readlink("/proc/self/exe", program, sizeof program - 1);
   const bool known = length > 0 && static_cast<size_t>(length) < sizeof program - 1;
 #endif
-  if (known) {
-    std::string folder(program);
-    folder.erase(folder.find_last_of("/\\") + 1);
-    folder += QORVEL_INSTALLED_SAMPLES;
-    if (std::FILE* module = std::fopen((folder + "/samples.dll").c_str(), "rb")) {
-      std::fclose(module);
-      return folder;
-    }
+  if (!known) return "samples";
+  std::string folder(program);
+  folder.erase(folder.find_last_of("/\\") + 1);
+  for (const char* relative : {QORVEL_INSTALLED_SAMPLES, "../samples"}) {
+    std::string reason;
+    if (CheckReadable(folder + relative + "/samples.dll", &reason)) return folder + relative;
   }
-  return QORVEL_SAMPLES_DIR;
+  return folder + QORVEL_INSTALLED_SAMPLES;
 }
 
 std::string Size(int width, int height) { return std::to_string(width) + " X " + std::to_string(height); }
@@ -129,7 +129,8 @@ void DrawBmpFiles(Demo* demo) {
   }
   demo->Label(380, 290, "QBMP_DRAWMEMFILE  2,1,1,0");
   std::vector<unsigned char> image;
-  if (ReadWholeFile(sunset, 1 << 20, &image) && BmpMemoryImageExtent(image) <= image.size()) {
+  std::string unread;
+  if (ReadWholeFile(sunset, 1 << 20, &image, &unread) && BmpMemoryImageExtent(image) <= image.size()) {
     demo->Check(QBMP_DrawMemFile(dc, image.data(), 380, 302, 2, 1, 1, 0), "QBMP_DrawMemFile");
     int width = 0, height = 0;
     demo->Check(QBMP_GetMemFileInfo(image.data(), &width, &height), "QBMP_GetMemFileInfo");

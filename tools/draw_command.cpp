@@ -14,6 +14,13 @@
 #include "options.h"
 #include "picture_files.h"
 #include "qorvel32.h"
+#include "resource_list.h"
+#include "standard_streams.h"
+
+#include <sys/stat.h>
+#ifdef _WIN32
+#include <direct.h>
+#endif
 
 namespace {
 
@@ -21,8 +28,14 @@ namespace {
 constexpr size_t kMemoryImageLimit = 256u << 20;
 
 struct DrawOptions {
-  std::string source;  // FILE or MODULE
+  std::vector<std::string> sources;  // FILEs or MODULEs as given; "-" is standard input
+  std::string source;                // the one being drawn
+  std::string name;                  // how messages name it
   std::string output = std::string("out") + kDefaultImageExtension;
+  bool outputGiven = false;
+  std::string format;  // --format: "png", "bmp" or ""
+  ImageFormat imageFormat = ImageFormat::kPng;
+  bool allResources = false;
   int x = 0, y = 0;
   int cell[4] = {1, 0, 1, 0};  // columns, column, rows, row
   int canvasWidth = 0, canvasHeight = 0;
@@ -51,12 +64,18 @@ int ParseDrawOptions(const Arguments& arguments, DrawOptions* options) {
   while (!reader.Done()) {
     const std::string argument = reader.Take();
     if (!reader.IsOption(argument)) {
-      if (!options->source.empty()) {
-        return Fail(kBadArguments, "draw takes one FILE or MODULE; " + Quoted(argument) + " is one too many");
-      }
-      options->source = argument;
+      options->sources.push_back(argument);
     } else if (argument == "-o" || argument == "--output") {
       if (!reader.Value(argument, "OUT.png", &options->output)) return kBadArguments;
+      options->outputGiven = true;
+    } else if (argument == "--format") {
+      if (!reader.Value(argument, "png|bmp", &options->format)) return kBadArguments;
+      if (options->format != "png" && options->format != "bmp") {
+        return BadValue(argument, options->format, "png or bmp");
+      }
+    } else if (argument == "-q" || argument == "--quiet") {
+      if (!reader.NoValue(argument)) return kBadArguments;
+      SetQuiet(true);
     } else if (argument == "--at") {
       int at[2];
       if (!reader.Value(argument, "X,Y", &value)) return kBadArguments;
@@ -77,11 +96,14 @@ int ParseDrawOptions(const Arguments& arguments, DrawOptions* options) {
       }
     } else if (argument == "--background") {
       if (!reader.Value(argument, "COLOUR", &value)) return kBadArguments;
-      if (!ParseColour(value, &options->background)) return BadValue(argument, value, "a colour #RRGGBB");
+      if (!ParseColour(value, &options->background)) {
+        return BadValue(argument, value, "a colour (#RRGGBB, RRGGBB or a CSS name such as navy)");
+      }
     } else if (argument == "--resource") {
       if (!reader.Value(argument, "ID", &value)) return kBadArguments;
-      if (!ParseInt(value, &options->resource) || options->resource < 0) {
-        return BadValue(argument, value, "a resource number (0 or more)");
+      options->allResources = value == "all";
+      if (!options->allResources && (!ParseInt(value, &options->resource) || options->resource < 0)) {
+        return BadValue(argument, value, "a resource number (0 or more) or all");
       }
       options->hasResource = true;
     } else if (argument == "--memory") {
@@ -110,7 +132,10 @@ int ParseDrawOptions(const Arguments& arguments, DrawOptions* options) {
       return Fail(kBadArguments, "draw: unknown option " + argument + " (see qorvel help draw)");
     }
   }
-  if (options->source.empty()) return Fail(kBadArguments, "draw needs a FILE or MODULE (see qorvel help draw)");
+  if (options->sources.empty()) return Fail(kBadArguments, "draw needs a FILE or MODULE (see qorvel help draw)");
+  if (std::count(options->sources.begin(), options->sources.end(), std::string("-")) > 1) {
+    return Fail(kBadArguments, "standard input (-) can be read once");
+  }
 
   // Options that belong to one kind of drawing only.
   const int modes = options->transparent + options->hasPattern + options->hasMerge;
@@ -124,8 +149,6 @@ int ParseDrawOptions(const Arguments& arguments, DrawOptions* options) {
     return Fail(kBadArguments, std::string(options->hasPattern ? "--pattern" : "--merge") +
                                    " draws no cell at a point: leave out --at and --cell");
   }
-  std::string reason;
-  if (!CanWriteImage(options->output, &reason)) return Fail(kBadArguments, "-o: " + reason);
   return kDone;
 }
 
@@ -181,11 +204,13 @@ int DrawAndWrite(const DrawOptions& options, const CanvasSize& size, const std::
   const bool drawn = draw(canvas.dc) != 0;
   std::string reason;
   if (drawn) warn(canvas);
-  const bool written = drawn && WriteImage(options.output, canvas, &reason);
+  const bool written = drawn && WriteImage(options.output, options.imageFormat, canvas, &reason);
   CloseCanvas(&canvas);
   if (!drawn) return Fail(kRefused, refusal);
   if (!written) return Fail(kSystemError, reason);
-  std::printf("wrote %s (%d x %d)\n", options.output.c_str(), size.width, size.height);
+  if (options.output != kStandardOutput) {
+    Say("wrote " + options.output + " (" + std::to_string(size.width) + " x " + std::to_string(size.height) + ")");
+  }
   return kDone;
 }
 
@@ -193,10 +218,23 @@ void WarnIfEmpty(const std::string& reason) {
   if (!reason.empty()) Warn(reason);
 }
 
+// A cell that lands nowhere, or (on a canvas made to fit it, so only through a negative point) only in part.
+void WarnCellPlacement(const DrawOptions& o, long long width, long long height, const int cell[4],
+                       const CanvasSize& size) {
+  const std::string empty = EmptyCellReason(width, height, cell, o.x, o.y, size.width, size.height);
+  if (!empty.empty()) {
+    Warn(empty);
+  } else if (o.canvasWidth == 0 && cell[0] > 0 && cell[2] > 0) {
+    WarnIfEmpty(PartlyOutsideReason(CellSide(width, cell[0]), CellSide(height, cell[2]), o.x, o.y));
+  }
+}
+
 int DrawFile(const DrawOptions& o) {
   const char* path = o.source.c_str();
   int width = 0, height = 0;
-  if (!QDIB_GetFileInfo(path, &width, &height)) return Fail(kRefused, FileRefusal("QDIB_GetFileInfo", o.source));
+  if (!QDIB_GetFileInfo(path, &width, &height)) {
+    return Fail(kRefused, FileRefusal("QDIB_GetFileInfo", o.source, o.name));
+  }
   const FileBytes file = ReadFileStart(o.source, kMemoryImageLimit);
   int cell[4] = {o.cell[0], o.cell[1], o.cell[2], o.cell[3]};
   long long pictureWidth = width, pictureHeight = Magnitude(height);
@@ -218,30 +256,30 @@ int DrawFile(const DrawOptions& o) {
     return kRefused;
   }
   return DrawAndWrite(
-      o, size, FileRefusal("QDIB_DrawFile", o.source) + (gif ? "" : GridRefusal(o)),
+      o, size, FileRefusal("QDIB_DrawFile", o.source, o.name) + (gif ? "" : GridRefusal(o)),
       [&](HDC dc) { return QDIB_DrawFile(dc, path, o.x, o.y, o.cell[0], o.cell[1], o.cell[2], o.cell[3]); },
       [&](const Canvas& canvas) {
         if (gif && o.hasCell) Warn("--cell does not apply to a GIF file: its first image is drawn whole");
-        for (const std::string& warning : DrawnFileWarnings(o.source, file, CanvasIsBlank(canvas, o.background))) {
+        for (const std::string& warning :
+             DrawnFileWarnings(o.source, o.name, file, CanvasIsBlank(canvas, o.background))) {
           Warn(warning);
         }
-        WarnIfEmpty(EmptyCellReason(pictureWidth, pictureHeight, cell, o.x, o.y, size.width, size.height));
+        WarnCellPlacement(o, pictureWidth, pictureHeight, cell, size);
       });
 }
 
 int DrawMemory(const DrawOptions& o) {
   std::vector<unsigned char> image;
-  if (!ReadWholeFile(o.source, kMemoryImageLimit, &image)) {
-    return Fail(kSystemError, "cannot read " + o.source + ": " + std::strerror(errno));
-  }
+  std::string reason;
+  if (!ReadWholeFile(o.source, kMemoryImageLimit, &image, &reason)) return Fail(kSystemError, reason);
   // The export has no length for the image: it must hold all its header describes before it is handed over.
-  if (image.size() < 54) return Fail(kRefused, o.source + " is too short for a BMP image: not passed to the library");
+  if (image.size() < 54) return Fail(kRefused, o.name + " is too short for a BMP image: not passed to the library");
   int width = 0, height = 0;
   if (!QBMP_GetMemFileInfo(image.data(), &width, &height)) {
-    return Fail(kRefused, MemoryImageRefusal("QBMP_GetMemFileInfo", o.source, image));
+    return Fail(kRefused, MemoryImageRefusal("QBMP_GetMemFileInfo", o.name, image));
   }
   if (BmpMemoryImageExtent(image) > image.size()) {
-    return Fail(kRefused, o.source + " holds " + std::to_string(image.size()) + " bytes, less than its header " +
+    return Fail(kRefused, o.name + " holds " + std::to_string(image.size()) + " bytes, less than its header " +
                               "describes: not passed to QBMP_DrawMemFile");
   }
   CanvasSize size;
@@ -250,16 +288,16 @@ int DrawMemory(const DrawOptions& o) {
     return kRefused;
   }
   return DrawAndWrite(
-      o, size, MemoryImageRefusal("QBMP_DrawMemFile", o.source, image) + GridRefusal(o),
+      o, size, MemoryImageRefusal("QBMP_DrawMemFile", o.name, image) + GridRefusal(o),
       [&](HDC dc) {
         return QBMP_DrawMemFile(dc, image.data(), o.x, o.y, o.cell[0], o.cell[1], o.cell[2], o.cell[3]);
       },
       [&](const Canvas& canvas) {
         const BmpLayout layout = ReadBmpLayout(image);
         if (!layout.fault.empty() && CanvasIsBlank(canvas, o.background)) {
-          Warn(o.source + ": " + layout.fault + "; the library took the image, but nothing of it was drawn");
+          Warn(o.name + ": " + layout.fault + "; the library took the image, but nothing of it was drawn");
         }
-        WarnIfEmpty(EmptyCellReason(width, Magnitude(height), o.cell, o.x, o.y, size.width, size.height));
+        WarnCellPlacement(o, width, Magnitude(height), o.cell, size);
       });
 }
 
@@ -301,7 +339,7 @@ int DrawMerge(const DrawOptions& o, HMODULE module, UINT id, int width, int heig
       },
       [&](const Canvas&) {
         int overlayWidth = 0, overlayHeight = 0;
-        const std::string text = "overlay resource " + std::to_string(o.overlay) + " of " + o.source;
+        const std::string text = "overlay resource " + std::to_string(o.overlay) + " of " + o.name;
         if (!ResourceSize(module, overlay, &overlayWidth, &overlayHeight)) {
           Warn(text + " is missing: the base is drawn alone");
         } else if (o.overlayAt[0] >= width || o.overlayAt[1] >= Magnitude(height) ||
@@ -327,14 +365,14 @@ int DrawCellOfResource(const DrawOptions& o, HMODULE module, UINT id, int width,
         return (o.transparent ? QDIB_DrawTransparent : QDIB_Draw)(dc, module, id, o.x, o.y, o.cell[0], o.cell[1],
                                                                   o.cell[2], o.cell[3]);
       },
-      [&](const Canvas&) { WarnIfEmpty(EmptyCellReason(width, Magnitude(height), o.cell, o.x, o.y, size.width, size.height)); });
+      [&](const Canvas&) { WarnCellPlacement(o, width, Magnitude(height), o.cell, size); });
 }
 
 int DrawResource(const DrawOptions& o) {
   HMODULE module = LoadLibraryExA(o.source.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-  if (module == nullptr) return Fail(kRefused, "LoadLibraryExA refused " + o.source + " (no module it can load)");
+  if (module == nullptr) return Fail(kRefused, "LoadLibraryExA refused " + o.name + " (no module it can load)");
   const UINT id = static_cast<UINT>(o.resource);
-  const std::string named = " resource " + std::to_string(o.resource) + " of " + o.source;
+  const std::string named = " resource " + std::to_string(o.resource) + " of " + o.name;
   int width = 0, height = 0;
   int status = kDone;
   if (!ResourceSize(module, id, &width, &height)) {
@@ -352,13 +390,137 @@ int DrawResource(const DrawOptions& o) {
 
 }  // namespace
 
+namespace {
+
+// Draws o.source (standard input for "-") to o.output.
+int DrawOne(DrawOptions o) {
+  std::string reason, temporary;
+  o.name = o.source;
+  if (o.source == "-") {
+    const int spilled = SpillStandardInput(o.hasResource, &temporary);
+    if (spilled != kDone) return spilled;
+    o.source = temporary;
+    o.name = "standard input";
+  }
+  int status = kDone;
+  if (!CheckReadable(o.source, &reason)) {
+    status = Fail(kSystemError, reason);  // a file the system cannot read is told apart from one the library refuses
+  } else if (o.hasResource) {
+    status = DrawResource(o);
+  } else {
+    status = o.memory ? DrawMemory(o) : DrawFile(o);
+  }
+  if (!temporary.empty()) RemoveTemporaryFile(temporary);
+  return status;
+}
+
+bool IsFolder(const std::string& path) {
+  if (!path.empty() && (path.back() == '/' || path.back() == '\\')) return true;
+  struct stat status {};
+  return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// A file's name without its folders and its last extension.
+std::string Stem(const std::string& path) {
+  const size_t slash = path.find_last_of("/\\");
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  const size_t dot = name.rfind('.');
+  if (dot != std::string::npos && dot > 0) name.erase(dot);
+  return name == "-" ? "stdin" : name;
+}
+
+// The drawings of a command line into a folder: each file, or each bitmap resource of each module.
+int ListJobs(const DrawOptions& o, const std::string& folder, const std::string& extension,
+             std::vector<DrawOptions>* jobs) {
+  const std::string joined = folder.back() == '/' || folder.back() == '\\' ? folder : folder + "/";
+  for (const std::string& source : o.sources) {
+    DrawOptions one = o;
+    one.source = source;
+    if (!o.allResources) {
+      one.output = joined + Stem(source) + extension;
+      jobs->push_back(one);
+      continue;
+    }
+    std::string reason;
+    if (source == "-") return Fail(kBadArguments, "--resource all reads a module file, not standard input");
+    if (!CheckReadable(source, &reason)) return Fail(kSystemError, reason);
+    std::vector<BitmapResource> bitmaps;
+    if (!ListBitmapResources(source, &bitmaps)) {
+      return Fail(kRefused, "LoadLibraryExA refused " + source + " (no module it can load)");
+    }
+    if (bitmaps.empty()) Warn(source + " holds no bitmap resource");
+    for (const BitmapResource& bitmap : bitmaps) {
+      one.resource = bitmap.id;
+      one.output = joined + Stem(source) + "-" + std::to_string(bitmap.id) + extension;
+      jobs->push_back(one);
+    }
+  }
+  for (size_t i = 0; i < jobs->size(); ++i) {
+    for (size_t j = 0; j < i; ++j) {
+      if ((*jobs)[i].output == (*jobs)[j].output) {
+        return Fail(kBadArguments, (*jobs)[j].source + " and " + (*jobs)[i].source +
+                                       " would both be written to " + (*jobs)[i].output);
+      }
+    }
+  }
+  return kDone;
+}
+
+// Into a folder: every job, each refusal said and the rest drawn; a progress line on a terminal when many.
+int DrawIntoFolder(const DrawOptions& o) {
+  const std::string& folder = o.output;
+  struct stat folderStatus {};
+  if (stat(folder.c_str(), &folderStatus) == 0 && !S_ISDIR(folderStatus.st_mode)) {
+    return Fail(kBadArguments, "-o: several drawings go into a folder, and " + folder + " is a file");
+  }
+  if (stat(folder.c_str(), &folderStatus) != 0) {
+#ifdef _WIN32
+    const int made = _mkdir(folder.c_str());
+#else
+    const int made = mkdir(folder.c_str(), 0777);
+#endif
+    if (made != 0) return Fail(kSystemError, "cannot make the folder " + folder + ": " + std::strerror(errno));
+  }
+  DrawOptions each = o;
+  each.imageFormat = o.format == "bmp" ? ImageFormat::kBmp : ImageFormat::kPng;
+  std::vector<DrawOptions> jobs;
+  const int listed = ListJobs(each, folder, o.format == "bmp" ? ".bmp" : ".png", &jobs);
+  if (listed != kDone) return listed;
+  const bool progress = jobs.size() >= 6 && StandardErrorIsTerminal();
+  int status = kDone;
+  for (size_t i = 0; i < jobs.size(); ++i) {
+    if (progress) {
+      ShowProgress(std::to_string(i + 1) + "/" + std::to_string(jobs.size()) + " " + jobs[i].source);
+    }
+    status = std::max(status, DrawOne(jobs[i]));
+  }
+  ClearProgress();
+  return status;
+}
+
+}  // namespace
+
 int DrawCommand(const Arguments& arguments) {
   DrawOptions options;
   const int parsed = ParseDrawOptions(arguments, &options);
   if (parsed != kDone) return parsed;
-  // A file the system cannot read is told apart from one the library refuses.
+  if (options.sources.size() > 1 || options.allResources || (options.outputGiven && IsFolder(options.output))) {
+    if (!options.outputGiven) {
+      return Fail(kBadArguments, "several drawings go into a folder: add -o FOLDER/");
+    }
+    if (options.output == kStandardOutput) return Fail(kBadArguments, "-o -: standard output takes one drawing");
+    return DrawIntoFolder(options);
+  }
   std::string reason;
-  if (!CheckReadable(options.source, &reason)) return Fail(kSystemError, reason);
-  if (options.hasResource) return DrawResource(options);
-  return options.memory ? DrawMemory(options) : DrawFile(options);
+  if (!options.outputGiven && options.format == "bmp") options.output = "out.bmp";
+  if (!FormatOfName(options.output, &options.imageFormat, &reason)) return Fail(kBadArguments, "-o: " + reason);
+  if (!options.format.empty()) {
+    const ImageFormat asked = options.format == "bmp" ? ImageFormat::kBmp : ImageFormat::kPng;
+    if (options.output != kStandardOutput && asked != options.imageFormat) {
+      return Fail(kBadArguments, "--format " + options.format + " disagrees with the name " + options.output);
+    }
+    options.imageFormat = asked;
+  }
+  options.source = options.sources[0];
+  return DrawOne(options);
 }

@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "bmp_fields.h"
 #include "bmp_layout.h"
 #include "gif_layout.h"
+#include "picture_files.h"
 
 namespace {
 
@@ -28,7 +30,8 @@ bool HasGifName(const std::string& path) { return LowerTail(path) == ".gif"; }
 
 FileBytes ReadFileStart(const std::string& path, size_t maxBytes) {
   FileBytes file;
-  FILE* stream = std::fopen(path.c_str(), "rb");
+  std::string reason;
+  FILE* stream = OpenPictureFile(path, &reason);
   if (stream == nullptr) return file;
   unsigned char block[65536];
   size_t got = 0;
@@ -40,9 +43,9 @@ FileBytes ReadFileStart(const std::string& path, size_t maxBytes) {
   return file;
 }
 
-std::string FileRefusal(const char* exportName, const std::string& path) {
+std::string FileRefusal(const char* exportName, const std::string& path, const std::string& name) {
   const std::string tail = LowerTail(path);
-  const std::string refused = std::string(exportName) + " refused " + path;
+  const std::string refused = std::string(exportName) + " refused " + name;
   if (tail != ".bmp" && tail != ".gif") {
     return refused + " (it reads names ending in .bmp or .gif; a module needs --resource ID)";
   }
@@ -52,31 +55,62 @@ std::string FileRefusal(const char* exportName, const std::string& path) {
   return refused + " (a " + tail.substr(1) + " file whose headers the command finds sound)";
 }
 
-std::string MemoryImageRefusal(const char* exportName, const std::string& path, const std::vector<unsigned char>& image) {
+std::string MemoryImageRefusal(const char* exportName, const std::string& name,
+                               const std::vector<unsigned char>& image) {
   const std::string fault = ReadBmpLayout(image).fault;
-  const std::string refused = std::string(exportName) + " refused " + path;
+  const std::string refused = std::string(exportName) + " refused " + name;
   return fault.empty() ? refused + " (a BMP image whose headers the command finds sound)" : refused + ": " + fault;
 }
 
-std::vector<std::string> DrawnFileWarnings(const std::string& path, const FileBytes& file, bool blank) {
+std::vector<std::string> DrawnFileWarnings(const std::string& path, const std::string& name, const FileBytes& file,
+                                           bool blank) {
   std::vector<std::string> warnings;
   if (!file.whole) return warnings;
   if (HasGifName(path)) {
     const GifLayout gif = ReadGifLayout(file.bytes);
-    if (gif.fault.empty() && gif.shortOfRows) {
-      warnings.push_back(path + (gif.dataCut ? " ends inside its first image" : "'s first image ends early") +
+    if (!gif.fault.empty()) return warnings;
+    if (gif.shortOfRows) {
+      warnings.push_back(name + (gif.dataCut ? " ends inside its first image" : "'s first image ends early") +
                          ": it holds " + Rows(gif.rowsHeld, gif.imageHeight) +
                          (gif.interlaced ? " in the interlaced order it stores them" : "") +
                          (gif.dataCut ? "; the rest takes the colour of entry 0" : "; the rest is black"));
+    }
+    if (gif.imageCount > 1) {
+      warnings.push_back(name + " holds " + std::to_string(gif.imageCount) +
+                         " images: only the first is drawn");
+    }
+    if (gif.globalTableEntries == 0 && gif.localTableEntries == 0) {
+      warnings.push_back(name + " has no colour table: its image is drawn in the colours an earlier GIF of the " +
+                         "process left in the library, black in a fresh one");
+    }
+    if (gif.transparentIndex >= 0) {
+      warnings.push_back(name + " makes index " + std::to_string(gif.transparentIndex) +
+                         " transparent: the library draws it in its colour");
     }
     return warnings;
   }
   const BmpLayout bmp = ReadBmpLayout(file.bytes);
   if (!bmp.fault.empty()) {
-    if (blank) warnings.push_back(path + ": " + bmp.fault + "; the library took the file, but nothing of it was drawn");
+    if (blank) warnings.push_back(name + ": " + bmp.fault + "; the library took the file, but nothing of it was drawn");
+    return warnings;
+  }
+  const bool runLength = bmp.compression == 1 || bmp.compression == 2;
+  if (runLength && bmp.height < 0) {
+    warnings.push_back(name + " holds run-length rows top-down, which GDI does not draw: nothing of it is drawn");
   } else if (bmp.shortOfRows) {
-    warnings.push_back(path + " is shorter than its header describes: it holds " + Rows(bmp.rowsHeld, bmp.rowCount) +
+    warnings.push_back(name + " is shorter than its header describes: it holds " + Rows(bmp.rowsHeld, bmp.rowCount) +
                        " (" + std::to_string(file.bytes.size()) + " bytes); the rows it lacks are not drawn");
+  } else if (runLength) {
+    const RunLengthEnding ending = ReadRunLengthEnding(file.bytes, bmp);
+    if (ending.early || ending.never) {
+      warnings.push_back(name + "'s run-length data " +
+                         (ending.early ? "ends its bitmap" : "runs out without ending its bitmap") + " in row " +
+                         std::to_string(ending.rowsReached) + " of its " + std::to_string(bmp.rowCount) +
+                         ": the rows after it are not drawn");
+    }
+  }
+  if (BmpCarriesAlpha(file.bytes, bmp)) {
+    warnings.push_back(name + " carries alpha, which GDI ignores: it is drawn opaque");
   }
   return warnings;
 }

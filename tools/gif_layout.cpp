@@ -1,16 +1,12 @@
-// The GIF file layout as the command reads it, beside the library.
+// The GIF file layout as the command reads it, by the library's header rules.
 #include "gif_layout.h"
 
 #include <algorithm>
 
 #include "bmp_layout.h"
+#include "gif/gif_header.h"
 
 namespace {
-
-// The decoder's raster: 3 bytes a pixel, at most 1 GiB.
-constexpr uint64_t kRasterLimit = uint64_t(1) << 30;
-
-unsigned Le16(const std::vector<unsigned char>& file, size_t at) { return file[at] | file[at + 1] << 8; }
 
 // Pixels an LZW stream yields. Only the length of each table entry matters, so the codes are followed without
 // their strings.
@@ -74,84 +70,127 @@ PixelCount CountLzwPixels(const std::vector<unsigned char>& file, size_t at, int
   }
 }
 
+// The offset after the data sub-blocks that start at at (up to and past the empty one), or the file's size.
+size_t SkipSubBlocks(const std::vector<unsigned char>& file, size_t at) {
+  while (at < file.size() && file[at] != 0) at += 1u + file[at];
+  return std::min(at + 1, file.size());
+}
+
+// The images after the first, to their trailer or the end of the file: how many descriptors it holds whole.
+int CountLaterImages(const std::vector<unsigned char>& file, size_t at) {
+  int images = 0;
+  while (at < file.size() && file[at] != 0x3B) {
+    const unsigned char block = file[at++];
+    if (block == 0x21) {
+      at = SkipSubBlocks(file, at + 1);
+    } else if (block == 0x2C) {
+      if (at + kGifDescriptorBytes > file.size()) break;
+      ++images;
+      at += kGifDescriptorBytes + static_cast<size_t>(3 * ReadGifImageDescriptor(&file[at]).tableEntries);
+      at = SkipSubBlocks(file, at + 1);  // the minimum code size, then the data
+    }
+  }
+  return images;
+}
+
+std::string ImageRefusal(GifImageRefusal refusal, const std::string& imageSize, uint64_t bytesLeft) {
+  switch (refusal) {
+    case GifImageRefusal::kEmpty:
+      return "its first image is empty (" + imageSize + ")";
+    case GifImageRefusal::kNotBackedByBytes:
+      return "its first image claims " + imageSize + " pixels, more than the " + std::to_string(bytesLeft) +
+             " bytes after its descriptor can hold (at most " + std::to_string(GifPixelsBackedBy(bytesLeft)) +
+             " pixels)";
+    case GifImageRefusal::kRasterTooLarge:
+      return "its first image, " + imageSize + ", is larger than the decoder takes (1 GiB at 3 bytes a pixel)";
+    case GifImageRefusal::kNone:
+      break;
+  }
+  return "";
+}
+
 }  // namespace
 
 GifLayout ReadGifLayout(const std::vector<unsigned char>& file) {
   GifLayout layout;
   const size_t size = file.size();
-  const bool signature = size >= 6 && std::equal(file.begin(), file.begin() + 3, "GIF") &&
-                         (std::equal(file.begin() + 3, file.begin() + 6, "87a") ||
-                          std::equal(file.begin() + 3, file.begin() + 6, "89a"));
-  if (!signature) {
+  if (size < 6 || !IsGifHeader(file.data())) {
     const std::string kind = OtherFormat(file);
     layout.fault = "it does not start with \"GIF87a\" or \"GIF89a\"" + (kind.empty() ? "" : "; it is " + kind);
     return layout;
   }
-  if (size < 16) {
-    layout.fault = "it ends after " + std::to_string(size) + " bytes, inside its logical screen";
+  layout.version.assign(file.begin() + 3, file.begin() + 6);
+  if (size < kGifScreenBytes) {
+    layout.fault = "it ends after " + std::to_string(size) + " bytes, inside its logical screen descriptor";
     return layout;
   }
-  layout.screenWidth = static_cast<int>(Le16(file, 6));
-  layout.screenHeight = static_cast<int>(Le16(file, 8));
-  size_t at = 13;
-  if (file[10] & 0x80) {
-    at += 3u << ((file[10] & 7) + 1);
-    if (at > size) {
-      layout.fault = "it ends inside its global colour table";
-      return layout;
-    }
+  const GifScreen screen = ReadGifScreen(&file[6]);
+  layout.screenWidth = screen.width;
+  layout.screenHeight = screen.height;
+  layout.globalTableEntries = screen.tableEntries;
+  layout.background = screen.background;
+  size_t at = kGifScreenBytes + static_cast<size_t>(3 * screen.tableEntries);
+  if (at > size) {
+    layout.fault = "it ends inside its global colour table";
+    return layout;
   }
-  // Bytes other than an extension or an image are passed over, the trailer too, as the library does.
+  // Bytes other than an extension or an image are passed over, the trailer too, as the library does. The last
+  // graphic control extension before the image gives its transparent index.
   while (at < size && file[at] != 0x2C) {
-    if (file[at++] != 0x21) continue;
-    ++at;  // the label, then sub-blocks up to the empty one
-    while (at < size && file[at] != 0) at += 1u + file[at];
-    ++at;
+    if (file[at++] != 0x21 || at >= size) continue;
+    const unsigned char label = file[at++];
+    if (label == 0xF9 && at + 5 <= size && file[at] >= 4) {
+      layout.transparentIndex = (file[at + 1] & 1) ? file[at + 4] : -1;
+    }
+    at = SkipSubBlocks(file, at);
   }
   if (at >= size) {
     layout.fault = "it holds no image";
     return layout;
   }
-  if (at + 10 > size) {
+  ++at;
+  if (at + kGifDescriptorBytes > size) {
     layout.fault = "it ends inside its first image's descriptor";
     return layout;
   }
+  const GifImageDescriptor image = ReadGifImageDescriptor(&file[at]);
   layout.hasImage = true;
-  layout.imageWidth = static_cast<int>(Le16(file, at + 5));
-  layout.imageHeight = static_cast<int>(Le16(file, at + 7));
-  const unsigned packed = file[at + 9];
-  layout.interlaced = (packed & 0x40) != 0;
-  at += 10;
-  const std::string imageSize = std::to_string(layout.imageWidth) + " x " + std::to_string(layout.imageHeight);
-  if (layout.imageWidth == 0 || layout.imageHeight == 0) {
-    layout.fault = "its first image is empty (" + imageSize + ")";
+  layout.imageCount = 1;
+  layout.imageLeft = image.left;
+  layout.imageTop = image.top;
+  layout.imageWidth = image.width;
+  layout.imageHeight = image.height;
+  layout.interlaced = image.interlaced;
+  layout.localTableEntries = image.tableEntries;
+  at += kGifDescriptorBytes;
+  const std::string imageSize = std::to_string(image.width) + " x " + std::to_string(image.height);
+  const uint64_t bytesLeft = size - at;
+  const GifImageRefusal refusal = JudgeGifImage(image, bytesLeft, kGifRasterLimit);
+  if (refusal != GifImageRefusal::kNone) {
+    layout.fault = ImageRefusal(refusal, imageSize, bytesLeft);
     return layout;
   }
-  const uint64_t pixels = static_cast<uint64_t>(layout.imageWidth) * static_cast<uint64_t>(layout.imageHeight);
-  if (3 * pixels > kRasterLimit) {
-    layout.fault = "its first image, " + imageSize + ", is larger than the decoder takes (1 GiB at 3 bytes a pixel)";
+  at += static_cast<size_t>(3 * image.tableEntries);
+  if (at > size) {
+    layout.fault = "it ends inside its first image's colour table";
     return layout;
-  }
-  if (packed & 0x80) {
-    at += 3u << ((packed & 7) + 1);
-    if (at > size) {
-      layout.fault = "it ends inside its first image's colour table";
-      return layout;
-    }
   }
   if (at >= size) {
     layout.fault = "it ends before its first image's data";
     return layout;
   }
   const int minimumCodeSize = file[at++];
-  if (minimumCodeSize > 11) {
-    layout.fault = "its first image's minimum code size " + std::to_string(minimumCodeSize) + " is above 11";
+  if (minimumCodeSize > kGifLargestMinimumCodeSize) {
+    layout.fault = "its first image's minimum code size " + std::to_string(minimumCodeSize) + " is above " +
+                   std::to_string(kGifLargestMinimumCodeSize);
     return layout;
   }
+  const uint64_t pixels = static_cast<uint64_t>(image.width) * static_cast<uint64_t>(image.height);
   const PixelCount count = CountLzwPixels(file, at, std::max(minimumCodeSize, 1), pixels);
-  layout.rowsHeld = static_cast<int>(std::min<uint64_t>(count.pixels / static_cast<uint64_t>(layout.imageWidth),
-                                                        static_cast<uint64_t>(layout.imageHeight)));
+  layout.rowsHeld = static_cast<int>(std::min<uint64_t>(count.pixels / static_cast<uint64_t>(image.width),
+                                                        static_cast<uint64_t>(image.height)));
   layout.shortOfRows = count.pixels < pixels;
   layout.dataCut = count.cut;
+  layout.imageCount += CountLaterImages(file, SkipSubBlocks(file, at));
   return layout;
 }

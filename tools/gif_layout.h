@@ -1,6 +1,7 @@
 // What the qorvel command reads of a GIF file itself: the logical screen, the first image (the one the library
-// draws, whose size may differ from the screen's), how much of that image the file holds, and why the library
-// would refuse the file. All reads stay inside the bytes given.
+// draws, whose size may differ from the screen's), how much of that image the file holds, what else the file
+// holds, and why the library would refuse the file, judged by the library's own header rules (gif/gif_header.h).
+// All reads stay inside the bytes given.
 #pragma once
 
 #include <cstdint>
@@ -9,15 +10,23 @@
 
 struct GifLayout {
   std::string fault;  // why the file cannot be drawn, or ""
+  std::string version;  // "87a" or "89a"
   int screenWidth = 0;
   int screenHeight = 0;
+  int globalTableEntries = 0;  // 0: no global colour table
+  int background = 0;          // the screen's background index
   bool hasImage = false;  // the first image's descriptor was read
+  int imageLeft = 0;
+  int imageTop = 0;
   int imageWidth = 0;
   int imageHeight = 0;
   bool interlaced = false;
-  int rowsHeld = 0;        // whole rows of the first image that its data yields, in the order stored
+  int localTableEntries = 0;  // 0: the first image has no local colour table
+  int transparentIndex = -1;  // of the first image's graphic control extension, or -1
+  int imageCount = 0;         // images whose descriptors the file holds whole
+  int rowsHeld = 0;           // whole rows of the first image that its data yields, in the order stored
   bool shortOfRows = false;
-  bool dataCut = false;    // the file ends inside the first image's data (else its end code came early)
+  bool dataCut = false;       // the file ends inside the first image's data (else its end code came early)
 };
 
 GifLayout ReadGifLayout(const std::vector<unsigned char>& file);

@@ -8,6 +8,7 @@
 
 #include "output_file.h"
 #include "png_writer.h"
+#include "standard_streams.h"
 
 namespace {
 
@@ -58,19 +59,47 @@ bool WriteBmp(FILE* file, const Canvas& canvas) {
 
 }  // namespace
 
-bool CanWriteImage(const std::string& path, std::string* reason) {
-  if (HasExtension(path, ".bmp") || HasExtension(path, ".png")) return true;
-  *reason = "cannot tell the format of " + path + ": name a .png or .bmp file";
-  return false;
+bool FormatOfName(const std::string& path, ImageFormat* format, std::string* reason) {
+  if (path == kStandardOutput || HasExtension(path, ".png")) {
+    *format = ImageFormat::kPng;
+  } else if (HasExtension(path, ".bmp")) {
+    *format = ImageFormat::kBmp;
+  } else {
+    *reason = "cannot tell the format of " + path + ": name a .png or .bmp file";
+    return false;
+  }
+  return true;
 }
 
-bool WriteImage(const std::string& path, const Canvas& canvas, std::string* reason) {
-  if (!CanWriteImage(path, reason)) return false;
+bool CanWriteImage(const std::string& path, std::string* reason) {
+  ImageFormat format;
+  return FormatOfName(path, &format, reason);
+}
+
+bool WriteImage(const std::string& path, ImageFormat format, const Canvas& canvas, std::string* reason) {
   GdiFlush();
+  const auto write = [&](std::FILE* stream) {
+    return format == ImageFormat::kPng ? WritePng(stream, canvas) : WriteBmp(stream, canvas);
+  };
+  if (path == kStandardOutput) {
+    std::FILE* out = BinaryStandardOutput();
+    errno = 0;
+    const bool written = write(out) && std::fflush(out) == 0 && !std::ferror(out);
+    if (!written) {
+      *reason = std::string("cannot write standard output") + (errno != 0 ? ": " : "") +
+                (errno != 0 ? std::strerror(errno) : "");
+    }
+    return written;
+  }
   OutputFile out;
   if (!OpenOutput(path, &out, reason)) return false;
   errno = 0;
-  const bool written = HasExtension(path, ".png") ? WritePng(out.stream, canvas) : WriteBmp(out.stream, canvas);
+  const bool written = write(out.stream);
   const int error = written ? 0 : errno;
   return CloseOutput(&out, written, error, reason);
+}
+
+bool WriteImage(const std::string& path, const Canvas& canvas, std::string* reason) {
+  ImageFormat format;
+  return FormatOfName(path, &format, reason) && WriteImage(path, format, canvas, reason);
 }

@@ -1,6 +1,8 @@
 // Strict reading of the command line's values.
 #include "options.h"
 
+#include "colour_names.h"
+
 #include <climits>
 #include <cstddef>
 #include <vector>
@@ -49,6 +51,7 @@ bool ParseSize(const std::string& text, int limit, int* width, int* height) {
 }
 
 bool ParseColour(const std::string& text, uint32_t* colour) {
+  if (ColourByName(text, colour)) return true;
   const size_t start = !text.empty() && text[0] == '#' ? 1 : 0;
   if (text.size() != start + 6) return false;
   uint32_t value = 0;

@@ -10,5 +10,5 @@ bool ParseInt(const std::string& text, int* value);
 bool ParseIntList(const std::string& text, int count, int* values);
 // "WxH", both from 1 to limit.
 bool ParseSize(const std::string& text, int limit, int* width, int* height);
-// "#RRGGBB" or "RRGGBB", hexadecimal; the result is 0x00RRGGBB.
+// "#RRGGBB" or "RRGGBB", hexadecimal, or a CSS colour name; the result is 0x00RRGGBB.
 bool ParseColour(const std::string& text, uint32_t* colour);

@@ -9,7 +9,25 @@
 #include <cstdio>
 #include <cstring>
 
+#include <sys/stat.h>
+
+#include "file/regular_file.h"
+
 namespace {
+
+std::string KindOfFile(unsigned mode) {
+#ifdef S_ISFIFO
+  if (S_ISFIFO(mode)) return "a FIFO";
+#endif
+  if (S_ISCHR(mode)) return "a device";
+#ifdef S_ISBLK
+  if (S_ISBLK(mode)) return "a device";
+#endif
+#ifdef S_ISSOCK
+  if (S_ISSOCK(mode)) return "a socket";
+#endif
+  return "no regular file";
+}
 
 uint32_t Le(const unsigned char* p, int bytes) {
   uint32_t value = 0;
@@ -25,22 +43,32 @@ unsigned long long ColourCount(uint32_t clrUsed, uint32_t bitCount) {
 
 }  // namespace
 
-bool CheckReadable(const std::string& path, std::string* reason) {
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) {
-    *reason = "cannot open " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  // Opening a folder may succeed; reading it does not.
-  const bool failed = std::fgetc(file) == EOF && std::ferror(file) != 0;
+std::FILE* OpenPictureFile(const std::string& path, std::string* reason) {
+  std::FILE* file = OpenRegularFileStream(path.c_str());
+  if (file != nullptr) return file;
   const int error = errno;
-  std::fclose(file);
-  if (failed) *reason = "cannot read " + path + ": " + std::strerror(error);
-  return !failed;
+  struct stat status {};
+  if (stat(path.c_str(), &status) != 0) {
+    *reason = "cannot open " + path + ": " + std::strerror(errno);
+  } else if (S_ISDIR(status.st_mode)) {
+    *reason = "cannot read " + path + ": " + std::strerror(EISDIR);
+  } else if (!S_ISREG(status.st_mode)) {
+    *reason = "cannot read " + path + ": it is " + KindOfFile(status.st_mode) +
+              ", and pictures are read from regular files only (- reads standard input)";
+  } else {
+    *reason = "cannot open " + path + ": " + std::strerror(error != 0 ? error : EACCES);
+  }
+  return nullptr;
 }
 
-bool ReadWholeFile(const std::string& path, size_t maxBytes, std::vector<unsigned char>* bytes) {
-  FILE* file = std::fopen(path.c_str(), "rb");
+bool CheckReadable(const std::string& path, std::string* reason) {
+  std::FILE* file = OpenPictureFile(path, reason);
+  if (file != nullptr) std::fclose(file);
+  return file != nullptr;
+}
+
+bool ReadWholeFile(const std::string& path, size_t maxBytes, std::vector<unsigned char>* bytes, std::string* reason) {
+  std::FILE* file = OpenPictureFile(path, reason);
   if (file == nullptr) return false;
   bytes->clear();
   unsigned char block[65536];
@@ -56,8 +84,8 @@ bool ReadWholeFile(const std::string& path, size_t maxBytes, std::vector<unsigne
   const bool failed = std::ferror(file) != 0;
   const int error = errno;
   std::fclose(file);
-  if (!fits) errno = EFBIG;
-  if (failed) errno = error;
+  if (!fits) *reason = path + " is larger than the " + std::to_string(maxBytes >> 20) + " MB the command reads";
+  if (failed) *reason = "cannot read " + path + ": " + std::strerror(error);
   return fits && !failed;
 }
 

@@ -2,15 +2,19 @@
 // have, and the header of a bitmap resource. Every read is bounded by what the file or resource holds.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "qorvel32.h"
 
-// Whether the system lets us read the file (a folder, too, is refused); else the reason, from the system's error.
+// Opens a picture file or module as the library opens files: regular files only, never waiting on a FIFO, a
+// pipe or a device. Null, with the reason in one line, otherwise.
+std::FILE* OpenPictureFile(const std::string& path, std::string* reason);
+// Whether OpenPictureFile opens the file; else the reason.
 bool CheckReadable(const std::string& path, std::string* reason);
-// Reads a whole file of at most maxBytes; false with errno set (EFBIG when larger) when it cannot.
-bool ReadWholeFile(const std::string& path, size_t maxBytes, std::vector<unsigned char>* bytes);
+// Reads a whole picture file of at most maxBytes; false, with the reason, when it cannot.
+bool ReadWholeFile(const std::string& path, size_t maxBytes, std::vector<unsigned char>* bytes, std::string* reason);
 // The bytes a BMP file image must hold for QBMP_DrawMemFile to read all it describes (header, colour table,
 // pixel rows, where the header places them); more than the image holds when the header itself is cut short.
 unsigned long long BmpMemoryImageExtent(const std::vector<unsigned char>& image);

@@ -47,5 +47,6 @@ int main(int argc, char** argv) {
   if (command == "draw") return DrawCommand(rest);
   if (command == "info") return InfoCommand(rest);
   if (command == "demo") return DemoCommand(rest);
+  if (command == "list") return ListCommand(rest);
   return Fail(kBadArguments, "no command " + command + " (see qorvel --help)");
 }

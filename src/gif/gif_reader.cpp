@@ -4,21 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "dib/byte_cursor.h"
 #include "file/regular_file.h"
 #include "gif/lzw.h"
 #include "gif/lzw_bulk.h"
-
-bool IsGifHeader(const uint8_t* header) {
-  return memcmp(header, "GIF", 3) == 0 && (memcmp(header + 3, "87a", 3) == 0 || memcmp(header + 3, "89a", 3) == 0);
-}
-
-uint64_t GifPixelsBackedBy(uint64_t bytes) {
-  constexpr uint64_t kPixelsPerByte = 8192;
-  constexpr uint64_t kPixelsOfOneCode = 4096;  // an image too small to refuse on any length
-  if (bytes > (UINT64_MAX - kPixelsOfOneCode) / kPixelsPerByte) return UINT64_MAX;
-  return kPixelsOfOneCode + kPixelsPerByte * bytes;
-}
 
 uint64_t GifRasterBytes(int width, int height) {
   const uint64_t w = uint64_t(width);
@@ -64,7 +52,8 @@ bool ReadGifImageStart(GifStream* stream, GifImageStart* image, uint64_t rasterL
   if (!GifRead(stream, header, sizeof header) || !IsGifHeader(header)) return false;
   uint8_t screen[7];
   if (!GifRead(stream, screen, sizeof screen)) return false;
-  if ((screen[4] & 0x80) && !ReadColorTable(stream, 2 << (screen[4] & 7), &globalColorTable)) return false;
+  const int globalEntries = ReadGifScreen(screen).tableEntries;
+  if (globalEntries > 0 && !ReadColorTable(stream, globalEntries, &globalColorTable)) return false;
 
   // Every byte other than an extension introducer or an image separator is passed over, the trailer too.
   for (;;) {
@@ -79,27 +68,20 @@ bool ReadGifImageStart(GifStream* stream, GifImageStart* image, uint64_t rasterL
   }
 
   // The image descriptor: left, top, width, height, then the packed fields.
-  uint8_t descriptor[9];
-  if (!GifRead(stream, descriptor, sizeof descriptor)) return false;
-  ByteCursor fields = CursorOver(descriptor, sizeof descriptor);
-  uint16_t width = 0, height = 0;
-  uint8_t packed = 0;
-  if (!CursorSkip(&fields, 4) || !ReadLe16(&fields, &width) || !ReadLe16(&fields, &height) ||
-      !ReadU8(&fields, &packed))
-    return false;
-  image->width = width;
-  image->height = height;
-  image->interlaced = (packed & 0x40) != 0;
-  if (image->width == 0 || image->height == 0) return false;
-  if (uint64_t(image->width) * uint64_t(image->height) > GifPixelsBackedBy(GifBytesLeft(stream))) return false;
-  if (3 * uint64_t(image->width) * uint64_t(image->height) > rasterLimit ||
+  uint8_t bytes[kGifDescriptorBytes];
+  if (!GifRead(stream, bytes, sizeof bytes)) return false;
+  const GifImageDescriptor descriptor = ReadGifImageDescriptor(bytes);
+  image->width = descriptor.width;
+  image->height = descriptor.height;
+  image->interlaced = descriptor.interlaced;
+  if (JudgeGifImage(descriptor, GifBytesLeft(stream), rasterLimit) != GifImageRefusal::kNone ||
       GifRasterBytes(image->width, image->height) > SIZE_MAX)
     return false;
 
   // Without a local table the image takes the global table as it stands, filled by this file or by earlier ones.
-  if (packed & 0x80) {
+  if (descriptor.tableEntries > 0) {
     memset(&image->table, 0, sizeof image->table);  // entries past the table's size are black
-    return ReadColorTable(stream, 2 << (packed & 7), &image->table) != 0;
+    return ReadColorTable(stream, descriptor.tableEntries, &image->table) != 0;
   }
   image->table = globalColorTable;
   return true;

@@ -10,7 +10,7 @@ file(COPY_FILE ${SAMPLE} "${DIR}/${source}")
 execute_process(COMMAND ${EMULATOR} ${QORVEL} info ${source} WORKING_DIRECTORY ${DIR}
                 RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 string(REPLACE "\r" "" out "${out}")
-if(NOT status EQUAL 0 OR NOT out STREQUAL "160 x 96\n")
+if(NOT status EQUAL 0 OR NOT out MATCHES "^160 x 96, BMP, ")
   message(FATAL_ERROR "info ${source}: exit ${status}\n${out}${err}")
 endif()
 execute_process(COMMAND ${EMULATOR} ${QORVEL} draw ${source} -o ${target} WORKING_DIRECTORY ${DIR}

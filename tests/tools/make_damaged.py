@@ -66,6 +66,26 @@ files = {
     "no-image.gif": gif_screen(8, 8, 8, 8)[:19] + b"\x3b",
     "bmp-named.gif": sunset[:200],
     # RLE8 data cut after two of its four rows: each row a run of 8 pixels, then an end of line.
+    # 26 bytes whose first image claims 8000 x 8000 pixels: far more than three bytes of data can hold.
+    "claims-8000.gif": b"GIF89a" + struct.pack("<HHBBB", 8000, 8000, 0, 0, 0) + b"\x2c" +
+                       struct.pack("<HHHHB", 0, 0, 8000, 8000, 0) + b"\x02\x00\x3b",
+    # The header and logical screen whole, and nothing after them.
+    "screen-only.gif": rings[:13],
+    # A second image after the first, which the library does not draw.
+    "two-images.gif": gif_screen(8, 4, 8, 4)[:-1] + gif_screen(8, 4, 8, 4)[19:],
+    # Neither a global nor a local colour table.
+    "no-table.gif": b"GIF89a" + struct.pack("<HHBBB", 8, 4, 0, 0, 0) + gif_screen(8, 4, 8, 4)[19:],
+    # 32 bits a pixel with non-zero fourth bytes: alpha, which GDI ignores.
+    "alpha32.bmp": bmp(4, 4, bits=32),
+    # Run-length rows stored top-down: GDI draws nothing of them.
+    "topdown-rle8.bmp": bmp(8, -4, bits=8, compression=1, colours=256, pixels=b"\x08\x01\x00\x00" * 4 + b"\x00\x01"),
+    # RLE8 data that ends its bitmap after two of its four rows.
+    "rle8-early.bmp": bmp(8, 4, bits=8, compression=1, colours=256, pixels=b"\x08\x01\x00\x00" * 2 + b"\x00\x01"),
+    # RLE8 data that stops after two of its four rows without an end-of-bitmap code, the file whole.
+    "rle8-unended.bmp": bmp(8, 4, bits=8, compression=1, colours=256, pixels=b"\x08\x01\x00\x00" * 2),
+    # Thousands of colours: written as RGB PNG, not with a palette.
+    "many-colours.bmp": bmp(61, 47, bits=24, pixels=b"".join(
+        bytes(v for x in range(61) for v in (x * 4 & 0xFF, y * 5 & 0xFF, x * y & 0xFF)) + b"\x00" for y in range(47))),
     "cut-rle8.bmp": bmp(8, 4, bits=8, compression=1, colours=256,
                         pixels=b"\x08\x01\x00\x00" * 4 + b"\x00\x01", cut=14 + 40 + 1024 + 9),
 }

@@ -1,0 +1,113 @@
+// Standard input and output for pictures.
+#include "standard_streams.h"
+
+#include "bmp_layout.h"
+#include "command_line.h"
+
+#include <cerrno>
+#include <cstring>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#include <windows.h>
+#else
+#include <unistd.h>
+
+#include <cstdlib>
+#endif
+
+bool ReadStandardInput(size_t maxBytes, std::vector<unsigned char>* bytes, std::string* reason) {
+#ifdef _WIN32
+  _setmode(_fileno(stdin), _O_BINARY);
+#endif
+  bytes->clear();
+  unsigned char block[65536];
+  size_t got = 0;
+  while ((got = std::fread(block, 1, sizeof block, stdin)) > 0) {
+    if (bytes->size() + got > maxBytes) {
+      *reason = "standard input holds more than the " + std::to_string(maxBytes >> 20) + " MB the command reads";
+      return false;
+    }
+    bytes->insert(bytes->end(), block, block + got);
+  }
+  if (std::ferror(stdin)) {
+    *reason = std::string("cannot read standard input: ") + std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+bool WriteTemporaryFile(const std::vector<unsigned char>& bytes, const std::string& extension, std::string* path,
+                        std::string* reason) {
+  std::FILE* file = nullptr;
+#ifdef _WIN32
+  char folder[MAX_PATH + 1];
+  const DWORD length = GetTempPathA(sizeof folder, folder);
+  const std::string base = length > 0 && length < sizeof folder ? std::string(folder, length) : std::string(".\\");
+  for (int attempt = 0; attempt < 100 && file == nullptr; ++attempt) {
+    *path = base + "qorvel-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(attempt) + extension;
+    const int fd = _open(path->c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _S_IREAD | _S_IWRITE);
+    if (fd >= 0) file = _fdopen(fd, "wb");
+    if (fd < 0 && errno != EEXIST) break;
+  }
+#else
+  const char* folder = std::getenv("TMPDIR");
+  std::string name = std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp") + "/qorvel-XXXXXX" + extension;
+  const int fd = mkstemps(name.data(), static_cast<int>(extension.size()));
+  if (fd >= 0) {
+    *path = name;
+    file = fdopen(fd, "wb");
+    if (file == nullptr) close(fd);
+  }
+#endif
+  if (file == nullptr) {
+    *reason = std::string("cannot make a temporary file for standard input: ") + std::strerror(errno);
+    return false;
+  }
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  const int error = errno;
+  if (std::fclose(file) != 0 || !written) {
+    RemoveTemporaryFile(*path);
+    *reason = std::string("cannot write a temporary file for standard input: ") + std::strerror(error);
+    return false;
+  }
+  return true;
+}
+
+void RemoveTemporaryFile(const std::string& path) { std::remove(path.c_str()); }
+
+int SpillStandardInput(bool module, std::string* path) {
+  constexpr size_t kLimit = 256u << 20;
+  std::string reason;
+  std::vector<unsigned char> bytes;
+  if (!ReadStandardInput(kLimit, &bytes, &reason)) return Fail(kSystemError, reason);
+  // The library tells the formats apart by the name's extension, so the file takes the one its bytes call for.
+  const std::string kind = OtherFormat(bytes);
+  const std::string extension = module                 ? ".dll"
+                                : kind == "a BMP file" ? ".bmp"
+                                : kind == "a GIF file" ? ".gif"
+                                                       : "";
+  if (extension.empty()) {
+    const std::string holds = kind.empty() ? std::string("neither a BMP nor a GIF file") : kind;
+    return Fail(kRefused, "standard input holds " + holds + "; the command reads BMP and GIF files from it");
+  }
+  if (!WriteTemporaryFile(bytes, extension, path, &reason)) return Fail(kSystemError, reason);
+  return kDone;
+}
+
+std::FILE* BinaryStandardOutput() {
+#ifdef _WIN32
+  _setmode(_fileno(stdout), _O_BINARY);
+#endif
+  return stdout;
+}
+
+bool StandardErrorIsTerminal() {
+#ifdef _WIN32
+  return _isatty(_fileno(stderr)) != 0;
+#else
+  return isatty(STDERR_FILENO) != 0;
+#endif
+}
