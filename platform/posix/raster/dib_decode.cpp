@@ -142,6 +142,7 @@ bool DibDecode(const BITMAPINFO* info, const void* bits, UINT usage, const PALET
     target.written = out->written;
     target.writtenStride = static_cast<ptrdiff_t>(bandWidth);
     target.dropOpenRow = wantHoles;
+    target.keepHoles = wantHoles;
     RleDecode(static_cast<const uint8_t*>(bits), header.sizeImage, header.width, header.height,
               header.compression == BI_RLE4, target);
     // The surface and the mask address pixels by their place in the whole picture; only the region is backed by

@@ -24,6 +24,9 @@ struct RleTarget {
   ptrdiff_t writtenStride = 0;
   // Whether the row still open when the data runs out is dropped (see rle_decode.cpp).
   bool dropOpenRow = false;
+  // Whether the pixels the data skips are kept as they are (the blit that does so draws some pixels otherwise:
+  // see rle_decode.cpp).
+  bool keepHoles = false;
 };
 
 // Decodes `size` bytes of run-length data for a width x height picture (bottom row first in the data), four bits

@@ -105,12 +105,13 @@ void Decode(const uint8_t* data, uint32_t size, int width, int height, const Rle
   int row = 0;  // from the bottom
   int x = 0;
   int spanStart = 0;  // where the indices not yet passed on begin
+  int spanEnd = 0;    // past the last index set: x, or one more after a 4-bit run that fills its last byte
   bool visible = height - 1 >= top && height - 1 < bottom;
   int64_t& written = *bytesWritten;
   // Passes the indices set since the row was opened through the table into the target.
   auto finishRow = [&]() {
     if (!visible) return;
-    const int from = std::max(spanStart, left), to = std::min(x, right);
+    const int from = std::max(spanStart, left), to = std::min(std::max(x, spanEnd), right);
     if (from >= to) return;
     const ptrdiff_t y = height - 1 - row - top;
     uint8_t* out = pixels + (y * pixelStride + static_cast<ptrdiff_t>(from - left) * 4);
@@ -136,8 +137,18 @@ void Decode(const uint8_t* data, uint32_t size, int width, int height, const Rle
           if (from < to)
             FillPairs(buffer + (from - left), static_cast<size_t>(to - from), ((from - x) & 1) ? turned : pattern);
         }
+        // See RleDecode: the pixel after a 4-bit run ending on an even column takes the run's next index, where
+        // skipped pixels are painted.
+        const int end = x + count;
+        if (FourBits && !target.keepHoles && (end & 1) && end < width) {
+          if (end >= left && end < right) buffer[end - left] = static_cast<uint8_t>(count & 1 ? pattern >> 8 : pattern);
+          x = end;
+          spanEnd = end + 1;
+          continue;
+        }
       }
       x += count;
+      spanEnd = x;
       continue;
     }
     if (second >= 3) {
@@ -161,6 +172,7 @@ void Decode(const uint8_t* data, uint32_t size, int width, int height, const Rle
           PutLiteral<FourBits>(in, x, std::max(x, left), std::min(x + count, right), left, buffer);
       }
       x += count;
+      spanEnd = x;
       continue;
     }
     finishRow();
@@ -176,7 +188,7 @@ void Decode(const uint8_t* data, uint32_t size, int width, int height, const Rle
       position += 2;
     }
     if (row >= height) return;
-    spanStart = x;
+    spanStart = spanEnd = x;
     visible = height - 1 - row >= top && height - 1 - row < bottom;
   }
   if (!target.dropOpenRow) finishRow();
