@@ -207,6 +207,63 @@ uint32_t FinishedLength(const uint8_t* data, uint32_t size, bool fourBits) {
 
 }  // namespace
 
+void RleWalk(const uint8_t* data, uint32_t size, int width, int height, bool fourBits, RleSpanSink& sink) {
+  RleCursor cursor(data, size, fourBits);
+  int row = 0;  // from the bottom
+  int x = 0;
+  // The pixel a 4-bit run fills after itself (see RleDecode), passed on unless the next record draws over it.
+  RleSpan pending;
+  bool hasPending = false;
+  auto flushPending = [&]() {
+    if (hasPending) sink.Put(pending);
+    hasPending = false;
+  };
+  Record record;
+  while (cursor.Next(&record)) {
+    switch (record.kind) {
+      case Record::kRun:
+      case Record::kLiteral: {
+        const int count = std::min(record.count, width - x);
+        hasPending = false;
+        if (count > 0) {
+          RleSpan span;
+          span.rowFromBottom = row;
+          span.x = x;
+          span.count = count;
+          span.literal = record.kind == Record::kLiteral ? record.literal : nullptr;
+          span.value = record.value;
+          sink.Put(span);
+          if (fourBits && !span.literal && ((x + count) & 1) && x + count < width) {
+            pending = span;
+            pending.x = x + count;
+            pending.count = 1;
+            pending.skip = count;
+            hasPending = true;
+          }
+        }
+        x += count;
+        continue;
+      }
+      case Record::kEndOfLine:
+        flushPending();
+        x = 0;
+        ++row;
+        break;
+      case Record::kEndOfPicture:
+      case Record::kCutMove:
+        flushPending();
+        return;
+      case Record::kMove:
+        flushPending();
+        x = std::min(x + record.right, width);
+        row += record.up;
+        break;
+    }
+    if (row >= height) return;
+  }
+  flushPending();
+}
+
 void RleDecode(const uint8_t* data, uint32_t size, int width, int height, bool fourBits, const RleTarget& target) {
   if (target.colors && RleDecodeColors(data, size, width, height, fourBits, target)) return;
   // Dropping the open row is reading no further than the last finished one; every row read is then drawn as
