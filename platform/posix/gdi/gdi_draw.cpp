@@ -104,9 +104,9 @@ int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destH
                       keepHoles))
       return lines;
   }
-  // Run-length pictures that paint their skipped pixels are read record by record into the pixels drawn, so
-  // that a small file claiming a huge picture costs what the destination and the data hold.
-  if (runLength && !keepHoles) {
+  // Scaled, run-length pictures are read record by record into the pixels drawn, so that a small file claiming a
+  // huge picture shrunk costs what the destination and the data hold; unscaled ones decode the drawn part alone.
+  if (runLength && !keepHoles && !axes.unscaled) {
     if (!RleBlitReduced(*surface, visible, axes.x, axes.y, header, info, bits, usage, palette, paletteCount, ropData,
                         options))
       return 0;
