@@ -29,10 +29,10 @@ struct DibHeader {
 };
 
 // Checks a header as Wine does; false for anything Wine refuses (no header, width <= 0, height 0, an unknown
-// depth or compression, run-length data without a size or stored top-down, an unknown colour use, rows that are
-// not run-length data on no planes). Takes a
-// BITMAPINFOHEADER of 40 bytes or more (of any length, as Wine takes them) and the 12-byte BITMAPCOREHEADER, whose
-// width and height are unsigned 16-bit fields and whose colour table holds 3-byte entries.
+// depth or compression, run-length data without a size or stored top-down, an unknown colour use, uncompressed
+// rows on no planes). Takes a BITMAPINFOHEADER of 40 bytes or more (of any length, as Wine takes them) and the
+// 12-byte BITMAPCOREHEADER, whose width and height are unsigned 16-bit fields and whose colour table holds 3-byte
+// entries.
 bool DibParseHeader(const BITMAPINFO* info, UINT usage, DibHeader* out);
 
 // Reads a parsed DIB's colour table into colors (header.colorCount entries): RGBQUADs, or for DIB_PAL_COLORS
