@@ -1,5 +1,5 @@
 // Run-length pictures reduced record by record. The destination's visible columns are kept in the order of
-// their source runs; a stretch of set pixels finds the columns it meets by a binary search, and ANDs its values
+// their source runs, one entry for the columns that share a run; a stretch of set pixels finds the columns it meets by a binary search, and ANDs its values
 // into an accumulator per column for the row being read, counting the pixels it covers. When the data leaves a
 // row, the row's accumulators go into those of each band of destination rows (rows with the same source run)
 // whose run holds it. A band is written out once the data has passed its run: where it counted fewer pixels than
@@ -21,8 +21,8 @@ namespace {
 struct Band {
   int64_t firstRow = 0, lastRow = 0;  // destination rows [firstRow, lastRow]
   SourceRun rows;                     // the source rows, as displayed
-  std::vector<uint32_t> values;       // per column (in source order): the AND so far
-  std::vector<int64_t> covered;       // per column: the source pixels counted so far
+  std::vector<uint32_t> values;       // per column run (in source order): the AND so far
+  std::vector<int64_t> covered;       // per column run: the source pixels counted so far
 };
 
 class Reducer final : public RleSpanSink {
@@ -32,16 +32,20 @@ class Reducer final : public RleSpanSink {
       : dst_(dst), columns_(columns), height_(height), fourBits_(fourBits), index_(indexValues), rop_(rop) {
     const int64_t n = columns.size();
     mirrored_ = x.mirrored;
-    firsts_.resize(static_cast<size_t>(n));
-    ends_.resize(static_cast<size_t>(n));
     for (int64_t i = 0; i < n; ++i) {
-      // Source order: the destination's, or its reverse when the blit mirrors the columns.
+      // Source order: the destination's, or its reverse when the blit mirrors the columns. Columns that take
+      // the same source columns (an enlargement) are one entry.
       const SourceRun run = SourceOf(x, mirrored_ ? columns.high - 1 - i : columns.low + i);
-      firsts_[static_cast<size_t>(i)] = run.first;
-      ends_[static_cast<size_t>(i)] = run.first + run.count;
+      if (!firsts_.empty() && firsts_.back() == run.first && ends_.back() == run.first + run.count) {
+        ++groupEnds_.back();
+        continue;
+      }
+      firsts_.push_back(run.first);
+      ends_.push_back(run.first + run.count);
+      groupEnds_.push_back(i + 1);
     }
-    rowValues_.assign(static_cast<size_t>(n), ~0u);
-    rowCovered_.assign(static_cast<size_t>(n), 0);
+    rowValues_.assign(firsts_.size(), ~0u);
+    rowCovered_.assign(firsts_.size(), 0);
     out_.resize(static_cast<size_t>(n));
     scratch_.resize(static_cast<size_t>(n));
     // Bands in the data's order: the highest source rows (the picture's bottom) first.
@@ -131,13 +135,13 @@ class Reducer final : public RleSpanSink {
   }
 
   void WriteBand(Band& band) {
-    const size_t n = firsts_.size();
-    for (size_t j = 0; j < n; ++j) {
+    const size_t n = out_.size();
+    for (size_t j = 0, i = 0; j < firsts_.size(); ++j) {
       uint32_t value = band.values.empty() ? ~0u : band.values[j];
       const int64_t covered = band.values.empty() ? 0 : band.covered[j];
       // Pixels the data skipped, or never reached, are index 0.
       if (covered < (ends_[j] - firsts_[j]) * band.rows.count) value &= index_[0];
-      out_[mirrored_ ? n - 1 - j : j] = value;
+      for (; i < static_cast<size_t>(groupEnds_[j]); ++i) out_[mirrored_ ? n - 1 - i : i] = value;
     }
     for (int64_t r = band.firstRow; r <= band.lastRow; ++r)
       BlitPutRow(dst_, static_cast<int>(columns_.low), static_cast<int>(r), static_cast<int>(n), out_.data(), rop_,
@@ -153,7 +157,8 @@ class Reducer final : public RleSpanSink {
   const uint32_t* index_;
   const RopData& rop_;
   bool mirrored_ = false;
-  std::vector<int64_t> firsts_, ends_;  // the columns' source runs, in source order
+  std::vector<int64_t> firsts_, ends_;  // the columns' distinct source runs, in source order
+  std::vector<int64_t> groupEnds_;       // past the last column (counted in source order) taking each run
   std::vector<uint32_t> rowValues_;
   std::vector<int64_t> rowCovered_;
   size_t touchedLow_ = SIZE_MAX, touchedHigh_ = 0;  // the columns the row being read reached

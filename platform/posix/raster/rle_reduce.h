@@ -12,8 +12,8 @@ namespace qp {
 // Draws the run-length picture `bits` (its header parsed into `header`, its colours those of `palette` as the
 // band road reads them) as Blit would draw its decoded band with the skipped pixels at index 0: within
 // `visible`, each drawn pixel takes the AND of the picture pixels its column and row runs cover. Memory is
-// bounded by the visible destination's width (by its size where row runs overlap), the time by the records read
-// and the pixels drawn. False, having drawn nothing, when memory runs out.
+// bounded by the visible destination's width (by its size where row runs overlap), the time by the records read,
+// the pixels they set and the pixels drawn. False, having drawn nothing, when memory runs out.
 bool RleBlitReduced(const Surface& dst, const RECT& visible, const AxisMap& x, const AxisMap& y,
                     const DibHeader& header, const BITMAPINFO* info, const void* bits, UINT usage,
                     const PALETTEENTRY* dcPalette, int dcPaletteCount, const RopData& rop,
