@@ -94,8 +94,9 @@ inline void PutLiteral(const uint8_t* in, int x, int from, int to, int left, uin
 }
 
 // The state is kept in locals: the buffer's byte stores could alias anything held in memory, which would send
-// every record's position through a store and a reload.
-template <bool FourBits>
+// every record's position through a store and a reload. WholeRows: the region spans the picture's width, so that
+// no record needs cutting to it.
+template <bool FourBits, bool WholeRows>
 void Decode(const uint8_t* data, uint32_t size, int width, int height, const RleTarget& target, uint8_t* buffer,
             const IndexTable32& table, int64_t* bytesWritten) {
   const int left = target.region.left, right = target.region.right;
@@ -128,7 +129,7 @@ void Decode(const uint8_t* data, uint32_t size, int width, int height, const Rle
       const int count = std::min<int>(first, width - x);
       if (visible) {
         const uint16_t pattern = FourBits ? kSpread.of[second] : static_cast<uint16_t>(second * 0x101);
-        if (x >= left && x + count <= right) {
+        if (WholeRows || (x >= left && x + count <= right)) {
           FillPairs(buffer + (x - left), static_cast<size_t>(count), pattern);
         } else {
           const int from = std::max(x, left), to = std::min(x + count, right);
@@ -166,7 +167,7 @@ void Decode(const uint8_t* data, uint32_t size, int width, int height, const Rle
           std::memset(copy, 0, sizeof copy);
           in = static_cast<const uint8_t*>(std::memcpy(copy, in, bytes));
         }
-        if (x >= left && x + count <= right)
+        if (WholeRows || (x >= left && x + count <= right))
           PutLiteral<FourBits>(in, x, x, x + count, left, buffer);
         else if (std::max(x, left) < std::min(x + count, right))
           PutLiteral<FourBits>(in, x, std::max(x, left), std::min(x + count, right), left, buffer);
@@ -208,10 +209,15 @@ bool RleDecodeColors(const uint8_t* data, uint32_t size, int width, int height, 
   // A region larger than the caches streams from its first row (the data may draw less of it, never more).
   const int64_t regionBytes = int64_t{region.right - region.left} * (region.bottom - region.top) * 4;
   int64_t written = regionBytes > kStreamAfterBytes ? kStreamAfterBytes + 1 : 0;
-  if (fourBits)
-    Decode<true>(data, size, width, height, target, buffer, table, &written);
+  const bool wholeRows = region.left == 0 && region.right == width;
+  if (fourBits && wholeRows)
+    Decode<true, true>(data, size, width, height, target, buffer, table, &written);
+  else if (fourBits)
+    Decode<true, false>(data, size, width, height, target, buffer, table, &written);
+  else if (wholeRows)
+    Decode<false, true>(data, size, width, height, target, buffer, table, &written);
   else
-    Decode<false>(data, size, width, height, target, buffer, table, &written);
+    Decode<false, false>(data, size, width, height, target, buffer, table, &written);
   if (written > kStreamAfterBytes) StreamStoresDone();
   std::free(buffer);
   return true;
