@@ -29,6 +29,11 @@ std::vector<uint8_t> PlainRows(int bitCount, bool topDown) {
   for (int y = 0; y < kHeight; ++y) {
     uint8_t* row = bits.data() + static_cast<size_t>(stride) * (topDown ? y : kHeight - 1 - y);
     for (int x = 0; x < kWidth; ++x) {
+      if (bitCount == 4) {
+        // Two pixels a byte, the left one high: index Code(x, y) mod 16, as in the run-length pictures.
+        row[x / 2] = static_cast<uint8_t>(row[x / 2] | (Code(x, y) % 16) << (x % 2 ? 0 : 4));
+        continue;
+      }
       const uint32_t value = bitCount == 8 ? static_cast<uint32_t>(Code(x, y)) : CodeColor(Code(x, y));
       for (int b = 0; b < bitCount / 8; ++b) row[x * (bitCount / 8) + b] = static_cast<uint8_t>(value >> (8 * b));
     }
@@ -76,6 +81,36 @@ std::vector<uint8_t> Rle4Whole() {
   return data;
 }
 
+// The skips of Rle8WithSkips at four bits a pixel (index Code(x, y) mod 16): a run of one, a move right, a
+// literal of three; a padded literal of five and a move right and up; a run from column 6; a run of two indices
+// taking turns over five pixels; a literal of three, the end of the picture.
+std::vector<uint8_t> Rle4WithSkips() {
+  auto c = [](int x, int stored) { return static_cast<uint8_t>(Code(x, kHeight - 1 - stored) % 16); };
+  auto pair = [](uint8_t high, uint8_t low) { return static_cast<uint8_t>(high << 4 | low); };
+  return {
+      1, pair(c(0, 0), 0), 0, 2, 2, 0, 0, 3, pair(c(3, 0), c(4, 0)), pair(c(5, 0), 0), 0, 0,  // stored row 0
+      0, 5, pair(c(0, 1), c(1, 1)), pair(c(2, 1), c(3, 1)), pair(c(4, 1), 0), 0, 0, 2, 1, 1,  // row 1, right, up
+      1, pair(c(6, 2), 0), 0, 0,                                                              // row 2 from 6
+      5, pair(c(0, 3), c(1, 3)), 0, 0,                                                        // row 3
+      0, 3, pair(c(0, 4), c(1, 4)), pair(c(2, 4), 0), 0, 1,                                   // row 4, the end
+  };
+}
+
+// Runs and literals of odd lengths at four bits a pixel, followed by more records in the same row: two runs of
+// three and a run of one; a literal of three whose padding nibble is set and a run of one after it; a move over
+// a pixel between runs of one; a run of seven to the row's end; a run of two, the end of the picture.
+std::vector<uint8_t> Rle4OddLengths() {
+  auto c = [](int x, int stored) { return static_cast<uint8_t>(Code(x, kHeight - 1 - stored) % 16); };
+  auto pair = [](uint8_t high, uint8_t low) { return static_cast<uint8_t>(high << 4 | low); };
+  return {
+      3, pair(c(0, 0), c(1, 0)), 3, pair(c(3, 0), c(4, 0)), 1, pair(c(6, 0), c(5, 0)), 0, 0,      // stored row 0
+      0, 3, pair(c(0, 1), c(1, 1)), pair(c(2, 1), c(6, 1)), 1, pair(c(3, 1), c(5, 1)), 0, 0,      // row 1
+      1, pair(c(0, 2), c(1, 2)), 0, 2, 1, 0, 1, pair(c(2, 2), c(4, 2)), 3, pair(c(3, 2), c(4, 2)), 0, 0,  // row 2
+      7, pair(c(0, 3), c(1, 3)), 0, 0,                                                            // row 3
+      2, pair(c(0, 4), c(1, 4)), 0, 1,                                                            // row 4
+  };
+}
+
 bool MakePicture(const std::string& id, DibBuilder* out, size_t* dataSize = nullptr) {
   std::string base = id;
   long sizeImage = -1;
@@ -87,7 +122,8 @@ bool MakePicture(const std::string& id, DibBuilder* out, size_t* dataSize = null
   bool topDown = false;
   DWORD compression = BI_RGB;
   std::vector<uint8_t> data;
-  if (base == "b32" || base == "t32" || base == "b24" || base == "t24" || base == "b8" || base == "t8") {
+  if (base == "b32" || base == "t32" || base == "b24" || base == "t24" || base == "b8" || base == "t8" ||
+      base == "b4" || base == "t4") {
     topDown = base[0] == 't';
     bitCount = std::atoi(base.c_str() + 1);
     data = PlainRows(bitCount, topDown);
@@ -95,10 +131,10 @@ bool MakePicture(const std::string& id, DibBuilder* out, size_t* dataSize = null
     bitCount = 8;
     compression = BI_RLE8;
     data = base == "r8" ? Rle8Whole() : Rle8WithSkips();
-  } else if (base == "r4") {
+  } else if (base == "r4" || base == "r4h" || base == "r4o") {
     bitCount = 4;
     compression = BI_RLE4;
-    data = Rle4Whole();
+    data = base == "r4" ? Rle4Whole() : base == "r4h" ? Rle4WithSkips() : Rle4OddLengths();
   } else {
     return false;
   }

@@ -4,8 +4,8 @@
 //
 // A line: name op picture rop clip x y w h xs ys ws hs = result map
 //   op       S (StretchDIBits: destination x y w h, source xs ys ws hs) or B (BitBlt: ws hs repeat w h)
-//   picture  b32 t32 b24 t24 b8 t8 (7 x 5, bottom-up or top-down), r8 r8h r4 (run-length, r8h with skips),
-//            optionally /N for a biSizeImage of N bytes
+//   picture  b32 t32 b24 t24 b8 t8 b4 t4 (7 x 5, bottom-up or top-down), r8 r8h r4 r4h r4o (run-length, r8h
+//            and r4h with skips, r4o with records of odd lengths), optionally /N for a biSizeImage of N bytes
 //   rop      the raster operation in hex
 //   clip     - or steps joined by '/': gL,T,R,B selects a rectangular clip region, iL,T,R,B intersects
 //   map      - when nothing changed, else @left,top,width,height and the box's pixels row by row as runs:

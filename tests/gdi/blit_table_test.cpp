@@ -71,6 +71,14 @@ TEST(BlitTable, EveryRecordedCaseDrawsAsRecorded) {
   EXPECT_GT(replay.replayed, 3000);
 }
 
+// Shrinks to one and two pixels under every raster operation from every format, and unscaled parts of
+// run-length pictures with skips.
+TEST(BlitTable, ShrinksAndRunLengthPartsDrawAsRecorded) {
+  EveryCaseAsRecorded judge;
+  const Replay replay = ReplayTable("data/blit_table_shrinks.txt", judge);
+  EXPECT_GT(replay.replayed, 4000);
+}
+
 // Where a rectangle's mapping needs more than 32 bits: an end of a rectangle (start + extent, one past it, the
 // mirrored start - extent, or a bottom-up picture's first row, rows - ySrc - height) outside the int range, or
 // twice the product of an axis' two extents (the stretch's rounding multiplies by both) at 2^31 or beyond. Wine's

@@ -1,9 +1,10 @@
 // Records the blit table on real GDI: run under Wine (or Windows), it draws every case of the grid below and
 // prints one line per case (see blit_table.h). Kept to regenerate tests/gdi/data/blit_table.txt and, with the
 // argument "extremes", tests/gdi/data/blit_table_extremes.txt (lines other than the table's, as a crashing
-// child's debugger output, are dropped):
+// child's debugger output, are dropped), and with "shrinks", tests/gdi/data/blit_table_shrinks.txt:
 //   wine build/mingw-x64/bin/record_blit_table.exe > tests/gdi/data/blit_table.txt
 //   wine build/mingw-x64/bin/record_blit_table.exe extremes | grep -E '^(# |[a-z]+[0-9]+ [SB] )' > ...extremes.txt
+//   wine build/mingw-x64/bin/record_blit_table.exe shrinks > tests/gdi/data/blit_table_shrinks.txt
 #include <fcntl.h>
 #include <io.h>
 
@@ -196,6 +197,50 @@ void Grids(Recorder& r) {
     for (DWORD rop : {SRCCOPY, SRCINVERT}) r.Add("mir", Stretch(picture, rop, 22, 20, -2, 3, 1, 0, 3, 2));
 }
 
+// Shrinks to one and two pixels on each axis and on both, under every raster operation, from every picture
+// format; and unscaled copies of part of the run-length pictures, from their origin and from elsewhere.
+void Shrinks(Recorder& r) {
+  const char* const pictures[] = {"b32", "t32", "b24", "t24", "b8", "t8", "b4", "t4", "r8", "r8h", "r4", "r4h"};
+  std::vector<DWORD> rops = {SRCCOPY};
+  rops.insert(rops.end(), kSourceRops);
+  const Coords shrinks[] = {
+      // columns: 3 to 1 and 2, 7 to 1 and 2, 5 to 2, mirrored 3 to 1 and 2
+      {kAt, kAt, 1, 2, 0, 0, 3, 2},   {kAt, kAt, 1, 2, 2, 1, 3, 2},   {kAt, kAt, 2, 2, 0, 0, 3, 2},
+      {kAt, kAt, 2, 2, 4, 2, 3, 2},   {kAt, kAt, 1, 3, 0, 1, kW, 3},  {kAt, kAt, 2, 3, 0, 1, kW, 3},
+      {kAt, kAt, 2, 1, 1, 3, 5, 1},   {kAt, kAt, -1, 2, 1, 0, 3, 2},  {kAt, kAt, -2, 2, 1, 0, 3, 2},
+      // rows: 3 to 1 and 2, 5 to 1 and 2, mirrored 3 to 1
+      {kAt, kAt, 3, 1, 0, 0, 3, 3},   {kAt, kAt, 3, 1, 2, 2, 3, 3},   {kAt, kAt, 3, 2, 0, 0, 3, 3},
+      {kAt, kAt, 3, 2, 1, 1, 3, 3},   {kAt, kAt, 3, 1, 0, 0, 3, kH},  {kAt, kAt, 3, 2, 0, 0, 3, kH},
+      {kAt, kAt, 3, -1, 0, 1, 3, 3},
+      // both
+      {kAt, kAt, 1, 1, 0, 0, 3, 3},   {kAt, kAt, 1, 1, 0, 0, kW, kH}, {kAt, kAt, 2, 2, 0, 0, kW, kH},
+      {kAt, kAt, 2, 1, 1, 1, 5, 3},   {kAt, kAt, -2, -2, 0, 0, kW, kH},
+  };
+  for (const char* picture : pictures)
+    for (DWORD rop : rops)
+      for (const Coords& k : shrinks)
+        r.Add("shr", Stretch(picture, rop, k.x, k.y, k.w, k.h, k.xs, k.ys, k.ws, k.hs));
+  for (const char* picture : pictures)
+    for (DWORD rop : kOtherRops) r.Add("shr", Stretch(picture, rop, kAt, kAt, 1, 1, 0, 0, 3, 3));
+  // Part of a run-length picture, unscaled: skipped pixels, ends of line and the end of the picture inside,
+  // before and after the part, which starts at the origin or elsewhere and is narrower or lower than the picture
+  // (or reaches past it).
+  for (const char* picture : {"r8h", "r4h", "r8", "r4", "r4o"})
+    for (DWORD rop : {SRCCOPY, SRCINVERT})
+      for (int xs : {0, 1, 3, 6})
+        for (int ys : {0, 1, 2, 4})
+          for (int w : {1, 2, 3, 5, kW})
+            for (int h : {1, 2, 3, kH}) {
+              if (rop != SRCCOPY && (xs % 3 != 0 || w % 2 == 0)) continue;
+              r.Add("part", Stretch(picture, rop, kAt, kAt, w, h, xs, ys, w, h));
+            }
+  // Records of odd lengths at four bits, drawn whole, keeping and painting the skipped pixels, and scaled.
+  for (DWORD rop : {SRCCOPY, SRCINVERT})
+    for (const Coords& k : {Coords{kAt, kAt, kW, kH, 0, 0, kW, kH}, Coords{kAt, kAt, 2 * kW, kH, 0, 0, kW, kH},
+                            Coords{kAt, kAt, kW + 2, kH, 0, 0, kW + 2, kH}, Coords{kAt, kAt, kW, kH, -1, 0, kW, kH}})
+      r.Add("odd", Stretch("r4o", rop, k.x, k.y, k.w, k.h, k.xs, k.ys, k.ws, k.hs));
+}
+
 // Coordinates and sizes at the ends of the int range and around the powers of two where sums of two of them
 // leave 32 bits, each axis alone against plain numbers on the other, then a few on both axes at once.
 void Extremes(Recorder& r) {
@@ -265,10 +310,13 @@ int RunCases(const std::vector<BlitTableCase>& cases, size_t from, const char* p
 int main(int argc, char** argv) {
   _setmode(_fileno(stdout), _O_BINARY);  // the table's lines end in LF alone
   const bool extremes = argc >= 2 && std::strcmp(argv[1], "extremes") == 0;
-  const char* set = extremes ? "extremes" : "grid";
+  const bool shrinks = argc >= 2 && std::strcmp(argv[1], "shrinks") == 0;
+  const char* set = extremes ? "extremes" : shrinks ? "shrinks" : "grid";
   Recorder recorder;
   if (extremes)
     Extremes(recorder);
+  else if (shrinks)
+    Shrinks(recorder);
   else
     Grids(recorder);
   if (argc == 5 && std::strcmp(argv[2], "--from") == 0)
@@ -282,7 +330,7 @@ int main(int argc, char** argv) {
   }
   std::printf("# Blit table recorded by record_blit_table.exe%s (tests/gdi/record_blit_table.cpp), mingw-w64 %s build,"
               " on %s. Format: tests/gdi/blit_table.h.\n",
-              extremes ? " extremes" : "", sizeof(void*) == 8 ? "x64" : "x86", system.c_str());
+              extremes ? " extremes" : shrinks ? " shrinks" : "", sizeof(void*) == 8 ? "x64" : "x86", system.c_str());
   std::fflush(stdout);
   char progressPath[MAX_PATH], directory[MAX_PATH];
   if (!GetTempPathA(MAX_PATH, directory) || !GetTempFileNameA(directory, "blt", 0, progressPath)) return 1;

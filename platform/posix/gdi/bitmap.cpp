@@ -44,7 +44,7 @@ std::shared_ptr<Bitmap> NewBitmap(const BitmapShape& shape) {
   header.biSize = sizeof(BITMAPINFOHEADER);
   header.biWidth = shape.width;
   header.biHeight = shape.height;
-  header.biPlanes = 1;
+  header.biPlanes = static_cast<WORD>(shape.planes);
   header.biBitCount = static_cast<WORD>(shape.bitCount);
   // Wine reports 16-bit sections as bit fields whatever they were made with.
   header.biCompression = (shape.bitCount == 16 || (shape.bitCount == 32 && shape.bitfields)) ? BI_BITFIELDS : BI_RGB;
@@ -145,7 +145,7 @@ void BitmapDescribe(const Bitmap& bitmap, BITMAP* out) {
   // Device bitmaps count their rows in 16-bit words, DIB sections in 32-bit words.
   out->bmWidthBytes = bitmap.isDib ? static_cast<LONG>(DibStride(surface.width, surface.bitCount))
                                    : static_cast<LONG>((int64_t{surface.width} * surface.bitCount + 15) / 16 * 2);
-  out->bmPlanes = 1;
+  out->bmPlanes = bitmap.header.biPlanes;
   out->bmBitsPixel = static_cast<WORD>(surface.bitCount);
   out->bmBits = bitmap.isDib ? bitmap.storage : nullptr;
 }

@@ -44,6 +44,7 @@ struct BitmapShape {
   const RGBQUAD* colors = nullptr;
   int colorCount = 0;
   LONG xPelsPerMeter = 0, yPelsPerMeter = 0;
+  int planes = 1;  // as a DIB section's header said it, and GetObject reports it
 };
 
 // Creates a bitmap with zeroed pixels and counts it; null when the size is unreasonable, memory runs out or an

@@ -24,6 +24,10 @@ bool FillBitmapFromDib(Bitmap& bitmap, const BITMAPINFO* info, const void* bits,
   const PALETTEENTRY* palette = dc ? DcPaletteEntries(*dc, &paletteCount) : nullptr;
   DecodedDib dib;
   if (!DibDecode(info, bits, usage, palette, paletteCount, true, &dib)) return false;
+  if (!DibMasksComplete(dib.header)) {
+    DibRelease(&dib);
+    return false;
+  }
   BlitSource source;
   source.surface = &dib.surface;
   source.storedBitCount = dib.header.bitCount;
@@ -39,6 +43,12 @@ bool FillBitmapFromDib(Bitmap& bitmap, const BITMAPINFO* info, const void* bits,
        BlitOptions{});
   DibRelease(&dib);
   return true;
+}
+
+// A DIB section takes one plane at any depth, and more while planes x bits a pixel stays within 16 (its header
+// then keeps the count); tests/gdi/header_recorded.inc.
+bool SectionTakesPlanes(const DibHeader& header) {
+  return header.planes == 1 || (header.planes >= 1 && header.planes * header.bitCount <= 16);
 }
 
 HBITMAP CompatibleBitmap(const Dc& dc, int width, int height) {
@@ -64,6 +74,7 @@ HBITMAP WINAPI CreateDIBSection(HDC hdc, const BITMAPINFO* info, UINT usage, voi
   DibHeader header;
   if (!DibParseHeader(info, usage, &header)) return nullptr;
   if (header.compression != BI_RGB && header.compression != BI_BITFIELDS) return nullptr;
+  if (!DibMasksComplete(header) || !SectionTakesPlanes(header)) return nullptr;
   if (usage == DIB_PAL_COLORS && !dc) return nullptr;
   RGBQUAD colors[256] = {};
   int paletteCount = 0;
@@ -81,6 +92,7 @@ HBITMAP WINAPI CreateDIBSection(HDC hdc, const BITMAPINFO* info, UINT usage, voi
   shape.colorCount = header.colorCount;
   shape.xPelsPerMeter = header.xPelsPerMeter;
   shape.yPelsPerMeter = header.yPelsPerMeter;
+  shape.planes = header.planes;
   HBITMAP handle = BitmapCreate(shape);
   if (handle && bits) *bits = BitmapFromHandle(handle)->storage;
   return handle;
@@ -131,8 +143,10 @@ HBITMAP WINAPI CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD ini
   }
   if (!handle || !(init & CBM_INIT)) return handle;
   Bitmap* bitmap = BitmapFromHandle(handle);
-  if (bitmap->stock || !FillBitmapFromDib(*bitmap, info, bits, usage, dc)) {
-    if (!bitmap->stock) BitmapDestroy(handle);
+  // The stock bitmap of an empty size comes back as it is, its picture not read (tests/gdi/header_recorded.inc).
+  if (bitmap->stock) return handle;
+  if (!FillBitmapFromDib(*bitmap, info, bits, usage, dc)) {
+    BitmapDestroy(handle);
     return nullptr;
   }
   return handle;

@@ -13,6 +13,7 @@
 #include "gdi/mapping.h"
 #include "gdi/palette.h"
 #include "raster/rle_blit.h"
+#include "raster/rle_reduce.h"
 
 using namespace qp;
 
@@ -102,6 +103,14 @@ int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destH
     if (RleBlitDirect(*surface, drawn, needed.left, needed.top, header, info, bits, usage, palette, paletteCount, rop,
                       keepHoles))
       return lines;
+  }
+  // Scaled, run-length pictures are read record by record into the pixels drawn, so that a small file claiming a
+  // huge picture shrunk costs what the destination and the data hold; unscaled ones decode the drawn part alone.
+  if (runLength && !keepHoles && !axes.unscaled) {
+    if (!RleBlitReduced(*surface, visible, axes.x, axes.y, header, info, bits, usage, palette, paletteCount, ropData,
+                        options))
+      return 0;
+    return lines;
   }
   DecodedDib dib;
   if (!DibDecode(info, bits, usage, palette, paletteCount, keepHoles, &dib, &needed)) return 0;

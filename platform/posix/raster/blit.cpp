@@ -188,6 +188,17 @@ class RowGatherer {
 
 }  // namespace
 
+void BlitIndexValues(const Surface& dst, const Surface& src, int storedBitCount, const BlitOptions& options,
+                     uint32_t* values) {
+  const SourceConverter converter(dst, src, storedBitCount, options);
+  std::copy_n(converter.table(), 256, values);
+}
+
+void BlitPutRow(const Surface& dst, int x, int y, int n, const uint32_t* values, const RopData& rop,
+                uint32_t* scratch) {
+  PutRow(dst, x, y, n, values, nullptr, rop, scratch);
+}
+
 void Blit(const Surface& dst, const RECT& visible, const AxisMap& x, const AxisMap& y, const BlitSource& source,
           const RopData& rop, const BlitOptions& options) {
   const PixelRange columns = DrawnPixels(x, visible.left, visible.right);

@@ -55,4 +55,12 @@ struct BlitOptions {
 void Blit(const Surface& dst, const RECT& visible, const AxisMap& x, const AxisMap& y, const BlitSource& source,
           const RopData& rop, const BlitOptions& options);
 
+// For drawing that gathers its own source values (run-length pictures, read record by record): the destination
+// values Blit gives the 256 indices of an 8-bit source surface whose values were stored with storedBitCount
+// bits, and one row of such values written as Blit writes it (scratch: n values).
+void BlitIndexValues(const Surface& dst, const Surface& src, int storedBitCount, const BlitOptions& options,
+                     uint32_t* values);
+void BlitPutRow(const Surface& dst, int x, int y, int n, const uint32_t* values, const RopData& rop,
+                uint32_t* scratch);
+
 }  // namespace qp

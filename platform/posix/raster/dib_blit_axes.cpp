@@ -38,9 +38,15 @@ PixelRange SourceRows(const DibCall& call, bool includeStart) {
       range = PixelRange{0, length};
     }
   }
-  // Counted from the top by another raster operation, several rows shrunk onto one leave out the last
-  // (tyo122: 2 -> 1 takes row 0 alone, tyo167, fmt47).
-  if (fromTop && !copy && call.destHeight == 1 && height > 1) range.high -= 1;
+  // Shrunk onto one row by another raster operation, several rows leave out the last one stored: the lowest
+  // counted from the top (tyo122: 2 -> 1 takes row 0 alone, tyo167, fmt47), the highest counted from the bottom
+  // (shr51: rows 2..4 -> 1 take 3 and 4; shr52, shr55, in blit_table_shrinks.txt).
+  if (!copy && call.destHeight == 1 && height > 1) {
+    if (fromTop)
+      range.high -= 1;
+    else
+      range.low += 1;
+  }
   return range;
 }
 
@@ -60,8 +66,7 @@ DibAxes MapDibCall(const DibCall& call) {
   axes.unscaled = !axes.x.mirrored && !axes.y.mirrored && axes.x.dest.size() == axes.x.source.size() &&
                   axes.y.dest.size() == axes.y.source.size();
   axes.keepsHoles = copy && call.xSrc == 0 && call.ySrc == 0 && call.destWidth == call.srcWidth &&
-                    call.destHeight == call.srcHeight && call.srcWidth == call.pictureWidth &&
-                    call.srcHeight == call.pictureHeight;
+                    call.destHeight == call.srcHeight && call.srcWidth > 0 && call.srcHeight > 0;
   return axes;
 }
 

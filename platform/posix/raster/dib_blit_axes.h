@@ -21,9 +21,10 @@ struct DibAxes {
   AxisMap x, y;          // source pixels in the picture as displayed (row 0 at the top)
   bool reportsZero = false;  // StretchDIBits returns 0 (and draws nothing)
   bool unscaled = false;     // both axes copied pixel for pixel, unmirrored
-  // SRCCOPY of the whole picture from the origin at its size: the one blit that leaves the pixels a run-length
-  // picture skips as they are (fmt140 and cut4 keep them; fmt142 and fmt154, unscaled parts, fmt141, another
-  // raster operation, and fmt144, scaled, paint them with colour 0).
+  // Unscaled SRCCOPY from the origin, of the whole picture, a part of it or more: the one blit that leaves the
+  // pixels a run-length picture skips as they are (fmt140, cut4, part2 and odd2 keep them; fmt142 and fmt154,
+  // unscaled parts from elsewhere, fmt141, another raster operation, and fmt144, scaled, paint them with colour
+  // 0). The origin is the picture's bottom left, as ySrc counts.
   bool keepsHoles = false;
 };
 

@@ -51,6 +51,7 @@ bool DibParseHeader(const BITMAPINFO* info, UINT usage, DibHeader* out) {
   header.headerSize = h.biSize;
   header.entryBytes = h.biSize == kCoreHeaderBytes ? 3 : 4;
   header.signedHeight = h.biHeight;
+  header.planes = h.biPlanes;
   header.xPelsPerMeter = h.biXPelsPerMeter;
   header.yPelsPerMeter = h.biYPelsPerMeter;
   switch (header.bitCount) {
@@ -71,6 +72,8 @@ bool DibParseHeader(const BITMAPINFO* info, UINT usage, DibHeader* out) {
       break;
     default: return false;
   }
+  // Rows on no planes are refused; run-length data is read whatever the count says (tests/gdi/header_recorded.inc).
+  if (header.planes == 0 && header.compression != BI_RLE8 && header.compression != BI_RLE4) return false;
   header.stride = DibStride(header.width, header.bitCount);
   if (header.stride == 0 || header.stride * header.height > kMaxDibBytes) return false;
   if (header.bitCount <= 8) {
@@ -139,6 +142,7 @@ bool DibDecode(const BITMAPINFO* info, const void* bits, UINT usage, const PALET
     target.written = out->written;
     target.writtenStride = static_cast<ptrdiff_t>(bandWidth);
     target.dropOpenRow = wantHoles;
+    target.keepHoles = wantHoles;
     RleDecode(static_cast<const uint8_t*>(bits), header.sizeImage, header.width, header.height,
               header.compression == BI_RLE4, target);
     // The surface and the mask address pixels by their place in the whole picture; only the region is backed by
@@ -156,6 +160,11 @@ bool DibDecode(const BITMAPINFO* info, const void* bits, UINT usage, const PALET
   SurfaceSetup(surface, header.compression == BI_BITFIELDS ? header.masks : nullptr);
   SurfaceAttach(surface, static_cast<uint8_t*>(const_cast<void*>(bits)), !header.topDown);
   return true;
+}
+
+bool DibMasksComplete(const DibHeader& header) {
+  if (header.compression != BI_BITFIELDS) return true;
+  return header.masks[0] != 0 && header.masks[1] != 0 && header.masks[2] != 0;
 }
 
 void DibRelease(DecodedDib* dib) {

@@ -23,14 +23,16 @@ struct DibHeader {
   DWORD headerSize = 0;   // biSize: the colour table follows that many bytes in
   int entryBytes = 4;     // of a colour-table entry: an RGBQUAD, or the RGBTRIPLE of a 12-byte header
   LONG signedHeight = 0;  // biHeight as stored
+  int planes = 1;         // biPlanes
   LONG xPelsPerMeter = 0;
   LONG yPelsPerMeter = 0;
 };
 
 // Checks a header as Wine does; false for anything Wine refuses (no header, width <= 0, height 0, an unknown
-// depth or compression, run-length data without a size or stored top-down, an unknown colour use). Takes a
-// BITMAPINFOHEADER of 40 bytes or more (of any length, as Wine takes them) and the 12-byte BITMAPCOREHEADER, whose
-// width and height are unsigned 16-bit fields and whose colour table holds 3-byte entries.
+// depth or compression, run-length data without a size or stored top-down, an unknown colour use, uncompressed
+// rows on no planes). Takes a BITMAPINFOHEADER of 40 bytes or more (of any length, as Wine takes them) and the
+// 12-byte BITMAPCOREHEADER, whose width and height are unsigned 16-bit fields and whose colour table holds 3-byte
+// entries.
 bool DibParseHeader(const BITMAPINFO* info, UINT usage, DibHeader* out);
 
 // Reads a parsed DIB's colour table into colors (header.colorCount entries): RGBQUADs, or for DIB_PAL_COLORS
@@ -56,5 +58,9 @@ bool DibDecode(const BITMAPINFO* info, const void* bits, UINT usage, const PALET
                int dcPaletteCount, bool wantHoles, DecodedDib* out, const RECT* needed = nullptr);
 
 void DibRelease(DecodedDib* dib);
+
+// False for bit-field masks of which one is empty: pictures that DIB sections and initialised device bitmaps
+// refuse, while StretchDIBits draws them with that channel 0.
+bool DibMasksComplete(const DibHeader& header);
 
 }  // namespace qp

@@ -31,6 +31,7 @@ bool RleBlitDirect(const Surface& dst, const RECT& drawn, int pictureLeft, int p
   target.pixelStride = dst.stride;
   target.colors = colors;
   target.dropOpenRow = keepHoles;
+  target.keepHoles = keepHoles;
   // Drawn any other way than keeping its holes, the picture paints the pixels its data skips with index 0.
   if (!keepHoles) {
     for (int y = drawn.top; y < drawn.bottom; ++y) {

@@ -151,12 +151,13 @@ class RowWriter {
   RowWriter(const RleTarget& target, int height, bool fourBits)
       : target_(target), height_(height), fourBits_(fourBits) {}
 
-  // Pixels [x, x + count) of the row counted from the bottom, from a run or a literal, cut to the region.
-  void PutRecord(const Record& record, int rowFromBottom, int x, int count) const {
+  // Pixels [x, x + count) of the row counted from the bottom, from a run or a literal, cut to the region; those
+  // from `from` on when it is given.
+  void PutRecord(const Record& record, int rowFromBottom, int x, int count, int from = 0) const {
     const RECT& region = target_.region;
     const int y = height_ - 1 - rowFromBottom;
     if (y < region.top || y >= region.bottom) return;
-    const int first = std::max<int>(x, region.left), last = std::min<int>(x + count, region.right);
+    const int first = std::max<int>({x, from, region.left}), last = std::min<int>(x + count, region.right);
     if (first >= last) return;
     const ptrdiff_t row = y - region.top;
     const size_t n = static_cast<size_t>(last - first);
@@ -206,6 +207,63 @@ uint32_t FinishedLength(const uint8_t* data, uint32_t size, bool fourBits) {
 
 }  // namespace
 
+void RleWalk(const uint8_t* data, uint32_t size, int width, int height, bool fourBits, RleSpanSink& sink) {
+  RleCursor cursor(data, size, fourBits);
+  int row = 0;  // from the bottom
+  int x = 0;
+  // The pixel a 4-bit run fills after itself (see RleDecode), passed on unless the next record draws over it.
+  RleSpan pending;
+  bool hasPending = false;
+  auto flushPending = [&]() {
+    if (hasPending) sink.Put(pending);
+    hasPending = false;
+  };
+  Record record;
+  while (cursor.Next(&record)) {
+    switch (record.kind) {
+      case Record::kRun:
+      case Record::kLiteral: {
+        const int count = std::min(record.count, width - x);
+        hasPending = false;
+        if (count > 0) {
+          RleSpan span;
+          span.rowFromBottom = row;
+          span.x = x;
+          span.count = count;
+          span.literal = record.kind == Record::kLiteral ? record.literal : nullptr;
+          span.value = record.value;
+          sink.Put(span);
+          if (fourBits && !span.literal && ((x + count) & 1) && x + count < width) {
+            pending = span;
+            pending.x = x + count;
+            pending.count = 1;
+            pending.skip = count;
+            hasPending = true;
+          }
+        }
+        x += count;
+        continue;
+      }
+      case Record::kEndOfLine:
+        flushPending();
+        x = 0;
+        ++row;
+        break;
+      case Record::kEndOfPicture:
+      case Record::kCutMove:
+        flushPending();
+        return;
+      case Record::kMove:
+        flushPending();
+        x = std::min(x + record.right, width);
+        row += record.up;
+        break;
+    }
+    if (row >= height) return;
+  }
+  flushPending();
+}
+
 void RleDecode(const uint8_t* data, uint32_t size, int width, int height, bool fourBits, const RleTarget& target) {
   if (target.colors && RleDecodeColors(data, size, width, height, fourBits, target)) return;
   // Dropping the open row is reading no further than the last finished one; every row read is then drawn as
@@ -223,6 +281,12 @@ void RleDecode(const uint8_t* data, uint32_t size, int width, int height, bool f
         // Runs stop at the row's end; the rest of them is lost.
         const int count = std::min(record.count, width - x);
         writer.PutRecord(record, row, x, count);
+        // A 4-bit run whose last pixel opens a byte (an even column) fills that byte: the pixel after it takes
+        // the run's next index too, where the skipped pixels are painted (r4h row 1, r4o row 2 in
+        // tests/gdi/data/blit_table_shrinks.txt; not where they are kept: part531). The next record still
+        // starts right after the run.
+        if (fourBits && record.kind == Record::kRun && !target.keepHoles && ((x + count) & 1) && x + count < width)
+          writer.PutRecord(record, row, x, count + 1, x + count);
         x += count;
         continue;
       }

@@ -24,7 +24,34 @@ struct RleTarget {
   ptrdiff_t writtenStride = 0;
   // Whether the row still open when the data runs out is dropped (see rle_decode.cpp).
   bool dropOpenRow = false;
+  // Whether the pixels the data skips are kept as they are (the blit that does so draws some pixels otherwise:
+  // see rle_decode.cpp).
+  bool keepHoles = false;
 };
+
+// One stretch of pixels that the data sets, for RleWalk: pixels [x, x + count) of a row (counted from the
+// bottom), within the picture's width, from pixel `skip` of a run or a literal on.
+struct RleSpan {
+  int rowFromBottom = 0;
+  int x = 0;
+  int count = 0;
+  int skip = 0;
+  const uint8_t* literal = nullptr;  // the packed indices of a literal; null for a run
+  uint8_t value = 0;                 // a run's index, or its two 4-bit indices (the high one first)
+};
+
+class RleSpanSink {
+ public:
+  virtual void Put(const RleSpan& span) = 0;
+
+ protected:
+  ~RleSpanSink() = default;
+};
+
+// Reads the data as RleDecode does for a target that paints the skipped pixels (no dropOpenRow, no keepHoles),
+// handing each stretch of set pixels to the sink: rows in the data's order, bottom first, and along each row
+// stretches that do not overlap, left to right. Memory is constant; the time is that of the records read.
+void RleWalk(const uint8_t* data, uint32_t size, int width, int height, bool fourBits, RleSpanSink& sink);
 
 // Decodes `size` bytes of run-length data for a width x height picture (bottom row first in the data), four bits
 // a pixel when `fourBits`. Reads nothing outside the size bytes.

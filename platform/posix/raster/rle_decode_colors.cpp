@@ -94,8 +94,9 @@ inline void PutLiteral(const uint8_t* in, int x, int from, int to, int left, uin
 }
 
 // The state is kept in locals: the buffer's byte stores could alias anything held in memory, which would send
-// every record's position through a store and a reload.
-template <bool FourBits>
+// every record's position through a store and a reload. WholeRows: the region spans the picture's width, so that
+// no record needs cutting to it.
+template <bool FourBits, bool WholeRows>
 void Decode(const uint8_t* data, uint32_t size, int width, int height, const RleTarget& target, uint8_t* buffer,
             const IndexTable32& table, int64_t* bytesWritten) {
   const int left = target.region.left, right = target.region.right;
@@ -105,12 +106,13 @@ void Decode(const uint8_t* data, uint32_t size, int width, int height, const Rle
   int row = 0;  // from the bottom
   int x = 0;
   int spanStart = 0;  // where the indices not yet passed on begin
+  int spanEnd = 0;    // past the last index set: x, or one more after a 4-bit run that fills its last byte
   bool visible = height - 1 >= top && height - 1 < bottom;
   int64_t& written = *bytesWritten;
   // Passes the indices set since the row was opened through the table into the target.
   auto finishRow = [&]() {
     if (!visible) return;
-    const int from = std::max(spanStart, left), to = std::min(x, right);
+    const int from = std::max(spanStart, left), to = std::min(std::max(x, spanEnd), right);
     if (from >= to) return;
     const ptrdiff_t y = height - 1 - row - top;
     uint8_t* out = pixels + (y * pixelStride + static_cast<ptrdiff_t>(from - left) * 4);
@@ -127,7 +129,7 @@ void Decode(const uint8_t* data, uint32_t size, int width, int height, const Rle
       const int count = std::min<int>(first, width - x);
       if (visible) {
         const uint16_t pattern = FourBits ? kSpread.of[second] : static_cast<uint16_t>(second * 0x101);
-        if (x >= left && x + count <= right) {
+        if (WholeRows || (x >= left && x + count <= right)) {
           FillPairs(buffer + (x - left), static_cast<size_t>(count), pattern);
         } else {
           const int from = std::max(x, left), to = std::min(x + count, right);
@@ -136,8 +138,18 @@ void Decode(const uint8_t* data, uint32_t size, int width, int height, const Rle
           if (from < to)
             FillPairs(buffer + (from - left), static_cast<size_t>(to - from), ((from - x) & 1) ? turned : pattern);
         }
+        // See RleDecode: the pixel after a 4-bit run ending on an even column takes the run's next index, where
+        // skipped pixels are painted.
+        const int end = x + count;
+        if (FourBits && !target.keepHoles && (end & 1) && end < width) {
+          if (end >= left && end < right) buffer[end - left] = static_cast<uint8_t>(count & 1 ? pattern >> 8 : pattern);
+          x = end;
+          spanEnd = end + 1;
+          continue;
+        }
       }
       x += count;
+      spanEnd = x;
       continue;
     }
     if (second >= 3) {
@@ -155,12 +167,13 @@ void Decode(const uint8_t* data, uint32_t size, int width, int height, const Rle
           std::memset(copy, 0, sizeof copy);
           in = static_cast<const uint8_t*>(std::memcpy(copy, in, bytes));
         }
-        if (x >= left && x + count <= right)
+        if (WholeRows || (x >= left && x + count <= right))
           PutLiteral<FourBits>(in, x, x, x + count, left, buffer);
         else if (std::max(x, left) < std::min(x + count, right))
           PutLiteral<FourBits>(in, x, std::max(x, left), std::min(x + count, right), left, buffer);
       }
       x += count;
+      spanEnd = x;
       continue;
     }
     finishRow();
@@ -176,7 +189,7 @@ void Decode(const uint8_t* data, uint32_t size, int width, int height, const Rle
       position += 2;
     }
     if (row >= height) return;
-    spanStart = x;
+    spanStart = spanEnd = x;
     visible = height - 1 - row >= top && height - 1 - row < bottom;
   }
   if (!target.dropOpenRow) finishRow();
@@ -196,10 +209,15 @@ bool RleDecodeColors(const uint8_t* data, uint32_t size, int width, int height, 
   // A region larger than the caches streams from its first row (the data may draw less of it, never more).
   const int64_t regionBytes = int64_t{region.right - region.left} * (region.bottom - region.top) * 4;
   int64_t written = regionBytes > kStreamAfterBytes ? kStreamAfterBytes + 1 : 0;
-  if (fourBits)
-    Decode<true>(data, size, width, height, target, buffer, table, &written);
+  const bool wholeRows = region.left == 0 && region.right == width;
+  if (fourBits && wholeRows)
+    Decode<true, true>(data, size, width, height, target, buffer, table, &written);
+  else if (fourBits)
+    Decode<true, false>(data, size, width, height, target, buffer, table, &written);
+  else if (wholeRows)
+    Decode<false, true>(data, size, width, height, target, buffer, table, &written);
   else
-    Decode<false>(data, size, width, height, target, buffer, table, &written);
+    Decode<false, false>(data, size, width, height, target, buffer, table, &written);
   if (written > kStreamAfterBytes) StreamStoresDone();
   std::free(buffer);
   return true;
