@@ -1,12 +1,18 @@
 // Every export from many threads at once, on DCs of their own and on DCs they share, drawing what one thread alone
 // draws. Threads that each run the whole all-exports observation onto their own targets must each see the results
 // and pixels of a single-threaded run; threads that share two canvases (32 and 8 bits), each drawing its own part
-// of them again and again, and all of them the same merge at the canvases' origin, must leave the canvases as one
+// of them again and again, and all of them the same drawings in a band at the top, must leave the canvases as one
 // thread drawing each part once does. Natively, under ThreadSanitizer and under Wine.
+//
+// Wine refuses a GDI call on a DC while another thread is in a call on it (StretchDIBits answers 0 at once, as
+// measured), so a Windows host hands a DC to one thread at a time, and under Wine this test's threads take turns on
+// each shared canvas for the length of an export. The platform layer lets such calls take turns by themselves, so
+// natively they do not wait for the test.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -166,11 +172,21 @@ class SharedCanvas {
   DibSectionDc section_;
 };
 
-// Draws drawing k into its slot of each canvas; the two results, one a canvas.
-void DrawInSlot(const std::vector<Drawing>& drawings, size_t k, SharedCanvas* canvases, int* results) {
+// Draws drawing k into its slot of each canvas; the two results, one a canvas. Under Wine the caller's turns on
+// each canvas are taken (see above).
+void DrawInSlot(const std::vector<Drawing>& drawings, size_t k, SharedCanvas* canvases, int* results,
+                std::mutex* turns = nullptr) {
   const int x = static_cast<int>(k % kSlotColumns) * kSlotWidth;
   const int y = kBand + static_cast<int>(k / kSlotColumns) * kSlotHeight;
-  for (int c = 0; c < 2; ++c) results[c] = drawings[k].draw(canvases[c].dc(), x, y);
+  for (int c = 0; c < 2; ++c) {
+#ifdef _WIN32
+    std::unique_lock<std::mutex> turn;
+    if (turns) turn = std::unique_lock<std::mutex>(turns[c]);
+#else
+    (void)turns;
+#endif
+    results[c] = drawings[k].draw(canvases[c].dc(), x, y);
+  }
 }
 
 TEST(AllExportsThreads, ManyThreadsAtOnceDrawAsOneThreadDoes) {
@@ -205,8 +221,10 @@ TEST(AllExportsThreads, ManyThreadsAtOnceDrawAsOneThreadDoes) {
   std::vector<std::vector<ExportObservation>> separate(kSeparateThreads);
   std::vector<std::vector<int>> sharedResults(kSharedThreads, std::vector<int>(2 * drawings.size(), -1));
   std::vector<int> changedResults(kSharedThreads, 0);
+  std::vector<std::string> changedNames(kSharedThreads);
   {
     SharedCanvas canvases[2] = {SharedCanvas(32), SharedCanvas(8)};
+    std::mutex turns[2];
     std::vector<std::thread> threads;
     for (int t = 0; t < kSeparateThreads; ++t) threads.emplace_back([&separate, t] { separate[t] = ObserveAllExports(); });
     for (int t = 0; t < kSharedThreads; ++t) {
@@ -218,10 +236,11 @@ TEST(AllExportsThreads, ManyThreadsAtOnceDrawAsOneThreadDoes) {
           for (size_t i = 0; i < share.size(); ++i) {
             const size_t k = share[(i + static_cast<size_t>(repeat) * 5) % share.size()];
             int results[2];
-            DrawInSlot(drawings, k, canvases, results);
+            DrawInSlot(drawings, k, canvases, results, turns);
             for (int c = 0; c < 2; ++c) {
               int& kept = sharedResults[t][2 * k + c];
-              if (kept != -1 && kept != results[c]) ++changedResults[t];
+              if (kept != -1 && kept != results[c] && changedResults[t]++ == 0)
+                changedNames[t] = drawings[k].name + ": " + std::to_string(kept) + " then " + std::to_string(results[c]);
               kept = results[c];
             }
           }
@@ -257,7 +276,7 @@ TEST(AllExportsThreads, ManyThreadsAtOnceDrawAsOneThreadDoes) {
   size_t compared = 0;
   for (int t = 0; t < kSharedThreads; ++t) {
     SCOPED_TRACE("thread " + std::to_string(t) + " on the shared canvases");
-    EXPECT_EQ(changedResults[t], 0) << "a drawing answered differently when repeated";
+    EXPECT_EQ(changedResults[t], 0) << "drawings answered differently when repeated, the first " << changedNames[t];
     for (size_t k = 0; k < drawings.size(); ++k) {
       for (int c = 0; c < 2; ++c) {
         const int got = sharedResults[t][2 * k + c];
