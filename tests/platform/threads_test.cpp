@@ -291,6 +291,40 @@ TEST_F(Threads, StockBitmapOfNewDcsDrawnFromManyThreads) {
   EXPECT_EQ(wrong.load(), 0) << "the stock bitmap's pixel read back as neither of its colours";
 }
 
+// Threads drawing whole pictures into one DC at once take turns: each drawing lands whole, so the DC ends up
+// holding one of them, not a mix.
+TEST_F(Threads, OneDcDrawnWholeByManyThreadsAtOnce) {
+  constexpr int kSide = 192;
+  HDC dc = CreateCompatibleDC(nullptr);
+  const BITMAPINFO info = Header32(kSide, -kSide);
+  void* bits = nullptr;
+  HBITMAP section = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ previous = SelectObject(dc, section);
+  std::vector<std::vector<uint32_t>> pictures(kThreads);
+  for (int t = 0; t < kThreads; ++t) pictures[t].assign(kSide * kSide, 0x102030u * static_cast<uint32_t>(t + 1));
+  OnThreads(kThreads, [&](int thread, Random& random) {
+    const BITMAPINFO picture = Header32(kSide, kSide);
+    HBRUSH brush = CreateSolidBrush(RGB(thread * 30, 7, 9));
+    const RECT all{0, 0, kSide, kSide};
+    for (int round = 0; round < kRounds; ++round) {
+      if (random.Next(4) == 0) {
+        FillRect(dc, &all, brush);
+      } else {
+        StretchDIBits(dc, 0, 0, kSide, kSide, 0, 0, kSide, kSide, pictures[thread].data(), &picture, DIB_RGB_COLORS,
+                      SRCCOPY);
+      }
+    }
+    DeleteObject(brush);
+  });
+  const uint32_t* pixels = static_cast<const uint32_t*>(bits);
+  int mixed = 0;
+  for (int i = 1; i < kSide * kSide; ++i) mixed += (pixels[i] & 0xFFFFFF) != (pixels[0] & 0xFFFFFF);
+  EXPECT_EQ(mixed, 0) << "pixels differ from the first: drawings were interleaved";
+  SelectObject(dc, previous);
+  DeleteObject(section);
+  DeleteDC(dc);
+}
+
 // Two threads copying between the same two DCs in opposite directions at once never wait for each other in a
 // circle, and each copy reads a part of its source that no one writes.
 TEST_F(Threads, BlitsBothWaysBetweenTwoDcsAtOnce) {
