@@ -1,6 +1,7 @@
 // Live counts, injected failures, the operation trace and the screen settings behind qorvel_diagnostics.h.
 #include "diagnostics.h"
 
+#include <atomic>
 #include <cstring>
 #include <deque>
 #include <mutex>
@@ -13,7 +14,9 @@ struct Diagnostics {
   int live[QDIAG_KIND_COUNT] = {};
   int failCountdown[QDIAG_KIND_COUNT] = {};  // 0: no failure planned; n: the n-th acquisition fails
   int allocationCountdown = 0;               // the same for object allocations
-  bool traceEnabled = false;
+  // Read without the lock by every entry point, so that calls on many threads meet at the lock only while a trace
+  // is being recorded; written under it.
+  std::atomic<bool> traceEnabled{false};
   std::deque<QdiagTraceEntry> trace;  // a deque: appending never moves the entries QdiagTraceAt handed out
   int screenWidth = 1024;
   int screenHeight = 768;
@@ -63,8 +66,9 @@ void DiagAllocation() {
 
 void DiagTrace(const char* operation, std::initializer_list<int64_t> arguments) {
   Diagnostics& state = State();
+  if (!state.traceEnabled.load(std::memory_order_relaxed)) return;
   std::lock_guard<std::mutex> lock(state.mutex);
-  if (!state.traceEnabled) return;
+  if (!state.traceEnabled.load(std::memory_order_relaxed)) return;
   QdiagTraceEntry entry{};
   std::strncpy(entry.operation, operation, sizeof entry.operation - 1);
   for (int64_t argument : arguments) {
@@ -124,7 +128,7 @@ void QdiagClearFaults(void) {
 
 void QdiagTraceEnable(int enabled) {
   std::lock_guard<std::mutex> lock(State().mutex);
-  State().traceEnabled = enabled != 0;
+  State().traceEnabled.store(enabled != 0, std::memory_order_relaxed);
 }
 
 void QdiagTraceClear(void) {

@@ -263,6 +263,121 @@ TEST_F(Threads, KernelHandlesClosedUnderCallsOnOtherThreads) {
   });
 }
 
+// New memory DCs all hold the one stock 1 x 1 bitmap: drawing into it from many DCs at once takes turns on its
+// pixels, and every drawing reads back what a 1-bit pixel can hold.
+TEST_F(Threads, StockBitmapOfNewDcsDrawnFromManyThreads) {
+  std::atomic<int> wrong{0};
+  OnThreads(kThreads, [&wrong](int thread, Random& random) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    const RECT all{0, 0, 1, 1};
+    for (int round = 0; round < 20 * kRounds; ++round) {
+      const COLORREF color = (thread + round) % 2 ? RGB(255, 255, 255) : RGB(0, 0, 0);
+      switch (random.Next(3)) {
+        case 0:
+          SetPixel(dc, 0, 0, color);
+          break;
+        case 1:
+          FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(color ? WHITE_BRUSH : BLACK_BRUSH)));
+          break;
+        default:
+          BitBlt(dc, 0, 0, 1, 1, nullptr, 0, 0, color ? WHITENESS : BLACKNESS);
+          break;
+      }
+      const COLORREF seen = GetPixel(dc, 0, 0);
+      if (seen != RGB(0, 0, 0) && seen != RGB(255, 255, 255)) ++wrong;
+    }
+    DeleteDC(dc);
+  });
+  EXPECT_EQ(wrong.load(), 0) << "the stock bitmap's pixel read back as neither of its colours";
+}
+
+// Threads drawing whole pictures into one DC at once take turns: each drawing lands whole, so the DC ends up
+// holding one of them, not a mix.
+TEST_F(Threads, OneDcDrawnWholeByManyThreadsAtOnce) {
+  constexpr int kSide = 192;
+  HDC dc = CreateCompatibleDC(nullptr);
+  const BITMAPINFO info = Header32(kSide, -kSide);
+  void* bits = nullptr;
+  HBITMAP section = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ previous = SelectObject(dc, section);
+  std::vector<std::vector<uint32_t>> pictures(kThreads);
+  for (int t = 0; t < kThreads; ++t) pictures[t].assign(kSide * kSide, 0x102030u * static_cast<uint32_t>(t + 1));
+  OnThreads(kThreads, [&](int thread, Random& random) {
+    const BITMAPINFO picture = Header32(kSide, kSide);
+    HBRUSH brush = CreateSolidBrush(RGB(thread * 30, 7, 9));
+    const RECT all{0, 0, kSide, kSide};
+    for (int round = 0; round < kRounds; ++round) {
+      if (random.Next(4) == 0) {
+        FillRect(dc, &all, brush);
+      } else {
+        StretchDIBits(dc, 0, 0, kSide, kSide, 0, 0, kSide, kSide, pictures[thread].data(), &picture, DIB_RGB_COLORS,
+                      SRCCOPY);
+      }
+    }
+    DeleteObject(brush);
+  });
+  const uint32_t* pixels = static_cast<const uint32_t*>(bits);
+  int mixed = 0;
+  for (int i = 1; i < kSide * kSide; ++i) mixed += (pixels[i] & 0xFFFFFF) != (pixels[0] & 0xFFFFFF);
+  EXPECT_EQ(mixed, 0) << "pixels differ from the first: drawings were interleaved";
+  SelectObject(dc, previous);
+  DeleteObject(section);
+  DeleteDC(dc);
+}
+
+// Two threads copying between the same two DCs in opposite directions at once never wait for each other in a
+// circle, and each copy reads a part of its source that no one writes.
+TEST_F(Threads, BlitsBothWaysBetweenTwoDcsAtOnce) {
+  HDC dcs[2] = {MakeDrawingDc(), MakeDrawingDc()};
+  const COLORREF colors[2] = {RGB(200, 10, 10), RGB(10, 10, 200)};
+  for (int i = 0; i < 2; ++i) {
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 2; ++x) SetPixel(dcs[i], x, y, colors[i]);
+  }
+  OnThreads(2, [&dcs](int thread, Random&) {
+    for (int round = 0; round < 50 * kRounds; ++round)
+      BitBlt(dcs[1 - thread], 2, 0, 2, 4, dcs[thread], 0, 0, SRCCOPY);
+  });
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(GetPixel(dcs[i], 3, 3), colors[1 - i]) << "DC " << i;
+    EXPECT_EQ(GetPixel(dcs[i], 0, 0), colors[i]) << "DC " << i;
+  }
+  DeleteDC(dcs[0]);
+  DeleteDC(dcs[1]);
+}
+
+// Threads selecting one bitmap into DCs of their own at once: it lives in one DC at a time, so exactly one of them
+// gets it; and a bitmap deleted while another thread selects it is either refused or kept until deselected.
+TEST_F(Threads, OneBitmapSelectedAndDeletedFromManyThreads) {
+  for (int round = 0; round < kRounds; ++round) {
+    const BITMAPINFO info = Header32(2, 2);
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_NE(bitmap, nullptr);
+    std::atomic<int> selected{0};
+    HDC dcs[kThreads];
+    for (HDC& dc : dcs) dc = CreateCompatibleDC(nullptr);
+    OnThreads(kThreads, [&](int thread, Random&) {
+      if (thread == kThreads - 1 && round % 2 == 1) {
+        DeleteObject(bitmap);
+        return;
+      }
+      if (SelectObject(dcs[thread], bitmap) != nullptr) {
+        ++selected;
+        SetPixel(dcs[thread], 1, 1, RGB(1, 2, 3));
+      }
+    });
+    const int others = round % 2 == 1 ? kThreads - 1 : kThreads;
+    if (round % 2 == 0) {
+      EXPECT_EQ(selected.load(), 1) << "of " << others << " threads selecting it";
+      DeleteObject(bitmap);
+    } else {
+      EXPECT_LE(selected.load(), 1) << "of " << others << " threads selecting it";
+    }
+    for (HDC dc : dcs) DeleteDC(dc);
+  }
+}
+
 // Entries handed out by the trace stay readable while other threads record more.
 TEST_F(Threads, TraceReadWhileOthersRecord) {
   QdiagTraceClear();

@@ -1,6 +1,7 @@
 // Bitmap objects: allocation with size checks, the stock monochrome bitmap, and GetObject's view of them.
 #include "gdi/bitmap.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 
@@ -60,13 +61,15 @@ std::shared_ptr<Bitmap> NewBitmap(const BitmapShape& shape) {
 
 }  // namespace
 
-Bitmap* BitmapFromHandle(HBITMAP handle) { return HandleGet<Bitmap>(handle, HandleKind::Bitmap).get(); }
+std::shared_ptr<Bitmap> BitmapFromHandle(HBITMAP handle) { return HandleGet<Bitmap>(handle, HandleKind::Bitmap); }
 
 HBITMAP DefaultBitmapHandle() {
   // Made on first use and kept for the life of the process; when memory runs out it is tried again next time.
-  // Only calls holding the GDI lock come here.
-  static HBITMAP handle = nullptr;
-  if (handle) return handle;
+  static std::atomic<HBITMAP> made{nullptr};
+  static std::mutex making;
+  if (HBITMAP handle = made.load(std::memory_order_acquire)) return handle;
+  std::lock_guard<std::mutex> lock(making);
+  if (HBITMAP handle = made.load(std::memory_order_relaxed)) return handle;
   static const RGBQUAD kMono[2] = {{0, 0, 0, 0}, {255, 255, 255, 0}};
   BitmapShape shape;
   shape.width = shape.height = 1;
@@ -76,7 +79,8 @@ HBITMAP DefaultBitmapHandle() {
   std::shared_ptr<Bitmap> bitmap = NewBitmap(shape);
   if (!bitmap) return nullptr;
   bitmap->stock = true;
-  handle = static_cast<HBITMAP>(HandleNew(HandleKind::Bitmap, bitmap));
+  HBITMAP handle = static_cast<HBITMAP>(HandleNew(HandleKind::Bitmap, bitmap));
+  made.store(handle, std::memory_order_release);
   return handle;
 }
 
@@ -130,7 +134,7 @@ HBITMAP BitmapCreateLike(const Bitmap& model, int width, int height) {
 }
 
 void BitmapDestroy(HBITMAP handle) {
-  Bitmap* bitmap = BitmapFromHandle(handle);
+  std::shared_ptr<Bitmap> bitmap = BitmapFromHandle(handle);
   if (!bitmap || bitmap->stock || bitmap->selectedIn) return;
   HandleRelease(handle, HandleKind::Bitmap);
   DiagRelease(QDIAG_BITMAP);

@@ -4,12 +4,16 @@
 
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 
 #include "qorvel_win32.h"
 #include "raster/surface.h"
 
 namespace qp {
 
+// A bitmap is drawn on through the one DC it is selected into, under that DC's lock; the stock bitmap, which every
+// new memory DC holds, is the one bitmap two DCs share, so drawing also takes the bitmap's own pixels lock (after the
+// DC's). What it was made with never changes; its selection is guarded by SelectionMutex.
 struct Bitmap {
   Surface surface;
   uint8_t* storage = nullptr;  // the stored rows, first stored row first
@@ -20,6 +24,7 @@ struct Bitmap {
   HDC selectedIn = nullptr;    // the memory DC it is selected into
   bool deletePending = false;  // DeleteObject came while it was selected: Wine deletes it when deselected
   bool stock = false;
+  std::mutex pixels;           // held while its pixels are read or written
 
   Bitmap() = default;
   Bitmap(const Bitmap&) = delete;
@@ -27,7 +32,8 @@ struct Bitmap {
   ~Bitmap() { std::free(storage); }
 };
 
-Bitmap* BitmapFromHandle(HBITMAP handle);
+// The bitmap behind a live handle, or null; the object stays valid for as long as the reference is held.
+std::shared_ptr<Bitmap> BitmapFromHandle(HBITMAP handle);
 
 // The stock 1 x 1 monochrome bitmap that every new memory DC holds.
 HBITMAP DefaultBitmapHandle();
@@ -57,7 +63,7 @@ HBITMAP BitmapCreateDevice(int width, int height, int bitCount);
 // A bitmap of the same format as another (the way CreateCompatibleBitmap follows a selected DIB section).
 HBITMAP BitmapCreateLike(const Bitmap& model, int width, int height);
 
-// Frees a bitmap that is neither stock nor selected.
+// Frees a bitmap that is neither stock nor selected. The caller holds SelectionMutex.
 void BitmapDestroy(HBITMAP handle);
 
 // Fills a BITMAP as GetObject reports it.

@@ -12,7 +12,38 @@
 
 namespace qp {
 
-Dc* DcFromHandle(HDC handle) { return HandleGet<Dc>(handle, HandleKind::Dc).get(); }
+DcLock::DcLock(HDC handle) : dc_(HandleGet<Dc>(handle, HandleKind::Dc)) {
+  if (!dc_) return;
+  lock_ = std::unique_lock<std::mutex>(dc_->mutex);
+  if (dc_->deleted) {
+    lock_.unlock();
+    dc_.reset();
+  }
+}
+
+void LockDcPair(HDC a, HDC b, DcLock* first, DcLock* second) {
+  first->dc_ = HandleGet<Dc>(a, HandleKind::Dc);
+  second->dc_ = HandleGet<Dc>(b, HandleKind::Dc);
+  if (first->dc_ && second->dc_ && first->dc_ != second->dc_) {
+    first->lock_ = std::unique_lock<std::mutex>(first->dc_->mutex, std::defer_lock);
+    second->lock_ = std::unique_lock<std::mutex>(second->dc_->mutex, std::defer_lock);
+    std::lock(first->lock_, second->lock_);
+  } else if (first->dc_) {
+    first->lock_ = std::unique_lock<std::mutex>(first->dc_->mutex);
+  } else if (second->dc_) {
+    second->lock_ = std::unique_lock<std::mutex>(second->dc_->mutex);
+  }
+  for (DcLock* held : {first, second}) {
+    if (held->dc_ && held->dc_->deleted) {
+      if (held->lock_.owns_lock()) held->lock_.unlock();
+      held->dc_.reset();
+    }
+  }
+  // The same DC deleted: neither names it now.
+  if (!first->dc_ && second->dc_ && !second->lock_.owns_lock()) second->dc_.reset();
+}
+
+bool DcIsLive(HDC handle) { return static_cast<bool>(DcLock(handle)); }
 
 HDC DcCreate(bool screen) {
   const QdiagKind kind = screen ? QDIAG_SCREEN_DC : QDIAG_MEMORY_DC;
@@ -22,33 +53,35 @@ HDC DcCreate(bool screen) {
   const HPALETTE palette = DefaultPaletteHandle();
   if ((!screen && !bitmap) || !brush || !palette || !DiagAcquire(kind)) return nullptr;
   std::shared_ptr<Dc> dc = NewObject<Dc>();
-  HDC handle = dc ? static_cast<HDC>(HandleNew(HandleKind::Dc, dc)) : nullptr;
-  if (!handle) {
-    DiagRelease(kind);
-    return nullptr;
+  if (dc) {
+    // Set before the handle lets any other thread see it.
+    dc->screen = screen;
+    dc->bitmap = bitmap;
+    dc->brush = brush;
+    dc->palette = palette;
   }
-  dc->screen = screen;
-  dc->bitmap = bitmap;
-  dc->brush = brush;
-  dc->palette = palette;
+  HDC handle = dc ? static_cast<HDC>(HandleNew(HandleKind::Dc, dc)) : nullptr;
+  if (!handle) DiagRelease(kind);
   return handle;
 }
 
-void DcDestroy(HDC handle) {
-  std::shared_ptr<Dc> dc = HandleTake<Dc>(handle, HandleKind::Dc);
-  if (!dc) return;
-  if (Bitmap* bitmap = BitmapFromHandle(dc->bitmap); bitmap && !bitmap->stock) {
+bool DcDestroy(HDC handle, Dc& dc) {
+  if (!HandleRelease(handle, HandleKind::Dc)) return false;
+  dc.deleted = true;
+  std::lock_guard<std::mutex> lock(SelectionMutex());
+  if (std::shared_ptr<Bitmap> bitmap = BitmapFromHandle(dc.bitmap); bitmap && !bitmap->stock) {
     bitmap->selectedIn = nullptr;
-    if (bitmap->deletePending) BitmapDestroy(dc->bitmap);
+    if (bitmap->deletePending) BitmapDestroy(dc.bitmap);
   }
-  if (Brush* brush = BrushFromHandle(dc->brush); brush && !brush->stock) BrushUnselect(dc->brush);
-  DiagRelease(dc->screen ? QDIAG_SCREEN_DC : QDIAG_MEMORY_DC);
+  BrushUnselect(dc.brush);
+  DiagRelease(dc.screen ? QDIAG_SCREEN_DC : QDIAG_MEMORY_DC);
+  return true;
 }
 
-Bitmap* DcBitmap(const Dc& dc) { return dc.screen ? nullptr : BitmapFromHandle(dc.bitmap); }
+std::shared_ptr<Bitmap> DcBitmap(const Dc& dc) { return dc.screen ? nullptr : BitmapFromHandle(dc.bitmap); }
 
 const Surface* DcSurface(const Dc& dc) {
-  Bitmap* bitmap = DcBitmap(dc);
+  std::shared_ptr<Bitmap> bitmap = DcBitmap(dc);
   return bitmap ? &bitmap->surface : nullptr;
 }
 
@@ -77,11 +110,9 @@ RECT DcClipBox(const Dc& dc) {
               std::min(bounds.right, dc.clip.right), std::min(bounds.bottom, dc.clip.bottom)};
 }
 
-const PALETTEENTRY* DcPaletteEntries(const Dc& dc, int* count) {
-  Palette* palette = PaletteFromHandle(dc.palette);
-  if (!palette) palette = PaletteFromHandle(DefaultPaletteHandle());
-  *count = static_cast<int>(palette->entries.size());
-  return palette->entries.data();
+std::shared_ptr<const Palette> DcPalette(const Dc& dc) {
+  std::shared_ptr<const Palette> palette = PaletteFromHandle(dc.palette);
+  return palette ? palette : PaletteFromHandle(DefaultPaletteHandle());
 }
 
 }  // namespace qp

@@ -20,8 +20,9 @@ constexpr int kMaxCoordinate = 1 << 27;
 // Copies a whole decoded DIB into a new bitmap, row t of the picture as displayed into row t. Pixels that
 // run-length data skips keep what the new bitmap holds, black, as GDI leaves them.
 bool FillBitmapFromDib(Bitmap& bitmap, const BITMAPINFO* info, const void* bits, UINT usage, const Dc* dc) {
-  int paletteCount = 0;
-  const PALETTEENTRY* palette = dc ? DcPaletteEntries(*dc, &paletteCount) : nullptr;
+  const std::shared_ptr<const Palette> dcPalette = dc ? DcPalette(*dc) : nullptr;
+  const PALETTEENTRY* palette = dcPalette ? dcPalette->entries.data() : nullptr;
+  const int paletteCount = dcPalette ? static_cast<int>(dcPalette->entries.size()) : 0;
   DecodedDib dib;
   if (!DibDecode(info, bits, usage, palette, paletteCount, true, &dib)) return false;
   if (!DibMasksComplete(dib.header)) {
@@ -52,7 +53,7 @@ bool SectionTakesPlanes(const DibHeader& header) {
 }
 
 HBITMAP CompatibleBitmap(const Dc& dc, int width, int height) {
-  const Bitmap* selected = DcBitmap(dc);
+  const std::shared_ptr<const Bitmap> selected = DcBitmap(dc);
   if (selected && selected->isDib) return BitmapCreateLike(*selected, width, height);
   if (selected && selected->surface.bitCount == 1) return BitmapCreateDevice(width, height, 1);
   return BitmapCreateDevice(width, height, DiagScreenBitsPerPixel());
@@ -60,16 +61,19 @@ HBITMAP CompatibleBitmap(const Dc& dc, int width, int height) {
 
 }  // namespace
 
-// Each entry point ends in a catch-all that answers with its failure result (see gdi_entry.h).
+// Each entry point takes the locks of what it touches and ends in a catch-all that answers with its failure result
+// (see gdi_entry.h).
 extern "C" {
 
 HBITMAP WINAPI CreateDIBSection(HDC hdc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section,
                                 DWORD offset) try {
-  Lock lock(GdiMutex());
   (void)offset;
   if (bits) *bits = nullptr;
-  Dc* dc = hdc ? DcFromHandle(hdc) : nullptr;
-  if (hdc && !dc) return nullptr;
+  DcLock dc;
+  if (hdc) {
+    dc = DcLock(hdc);
+    if (!dc) return nullptr;
+  }
   if (section) return nullptr;  // file-mapping sections are not supported here
   DibHeader header;
   if (!DibParseHeader(info, usage, &header)) return nullptr;
@@ -77,8 +81,9 @@ HBITMAP WINAPI CreateDIBSection(HDC hdc, const BITMAPINFO* info, UINT usage, voi
   if (!DibMasksComplete(header) || !SectionTakesPlanes(header)) return nullptr;
   if (usage == DIB_PAL_COLORS && !dc) return nullptr;
   RGBQUAD colors[256] = {};
-  int paletteCount = 0;
-  const PALETTEENTRY* palette = dc ? DcPaletteEntries(*dc, &paletteCount) : nullptr;
+  const std::shared_ptr<const Palette> dcPalette = dc ? DcPalette(*dc) : nullptr;
+  const PALETTEENTRY* palette = dcPalette ? dcPalette->entries.data() : nullptr;
+  const int paletteCount = dcPalette ? static_cast<int>(dcPalette->entries.size()) : 0;
   DibReadColorTable(info, usage, header, palette, paletteCount, colors);
   BitmapShape shape;
   shape.width = header.width;
@@ -101,8 +106,7 @@ HBITMAP WINAPI CreateDIBSection(HDC hdc, const BITMAPINFO* info, UINT usage, voi
 }
 
 HBITMAP WINAPI CreateCompatibleBitmap(HDC hdc, int width, int height) try {
-  Lock lock(GdiMutex());
-  Dc* dc = DcFromHandle(hdc);
+  DcLock dc(hdc);
   if (!dc || width < 0 || height < 0 || width >= kMaxCoordinate || height >= kMaxCoordinate) return nullptr;
   // GDI hands out its stock 1 x 1 monochrome bitmap for an empty size.
   if (width == 0 || height == 0) return DefaultBitmapHandle();
@@ -113,7 +117,6 @@ HBITMAP WINAPI CreateCompatibleBitmap(HDC hdc, int width, int height) try {
 
 HBITMAP WINAPI CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD init, const void* bits,
                               const BITMAPINFO* info, UINT usage) try {
-  Lock lock(GdiMutex());
   DiagTrace("CreateDIBitmap", {Arg(hdc), Arg(header), static_cast<int64_t>(init), Arg(bits), Arg(info), usage});
   if (!header) return nullptr;
   BITMAPINFOHEADER fields{};  // the caller's header may lie at any alignment
@@ -129,8 +132,11 @@ HBITMAP WINAPI CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD ini
   } else {
     return nullptr;
   }
-  Dc* dc = hdc ? DcFromHandle(hdc) : nullptr;
-  if (hdc && !dc) return nullptr;
+  DcLock dc;
+  if (hdc) {
+    dc = DcLock(hdc);
+    if (!dc) return nullptr;
+  }
   const LONG width = fields.biWidth;
   if (width < 0 || fields.biHeight == INT32_MIN) return nullptr;
   const LONG height = fields.biHeight < 0 ? -fields.biHeight : fields.biHeight;
@@ -142,10 +148,13 @@ HBITMAP WINAPI CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD ini
     handle = dc ? CompatibleBitmap(*dc, width, height) : BitmapCreateDevice(width, height, 1);
   }
   if (!handle || !(init & CBM_INIT)) return handle;
-  Bitmap* bitmap = BitmapFromHandle(handle);
-  // The stock bitmap of an empty size comes back as it is, its picture not read (tests/gdi/header_recorded.inc).
+  // A new bitmap no other thread knows yet. The stock bitmap of an empty size comes back as it is, its picture
+  // not read (tests/gdi/header_recorded.inc).
+  std::shared_ptr<Bitmap> bitmap = BitmapFromHandle(handle);
+  if (!bitmap) return nullptr;
   if (bitmap->stock) return handle;
-  if (!FillBitmapFromDib(*bitmap, info, bits, usage, dc)) {
+  if (!FillBitmapFromDib(*bitmap, info, bits, usage, dc.get())) {
+    std::lock_guard<std::mutex> selection(SelectionMutex());
     BitmapDestroy(handle);
     return nullptr;
   }

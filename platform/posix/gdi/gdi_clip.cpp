@@ -9,25 +9,24 @@
 
 using namespace qp;
 
-// Each entry point ends in a catch-all that answers with its failure result (see gdi_entry.h).
+// Each entry point takes the locks of what it touches and ends in a catch-all that answers with its failure result
+// (see gdi_entry.h).
 extern "C" {
 
 HRGN WINAPI CreateRectRgn(int left, int top, int right, int bottom) try {
-  Lock lock(GdiMutex());
   return RegionCreate(NormalizedRect(left, top, right, bottom));
 } catch (...) {
   return nullptr;
 }
 
 int WINAPI SelectClipRgn(HDC hdc, HRGN region) try {
-  Lock lock(GdiMutex());
-  Dc* dc = DcFromHandle(hdc);
+  DcLock dc(hdc);
   if (!dc) return ERROR;
   if (!region) {
     dc->hasClip = false;
     return SIMPLEREGION;
   }
-  Region* object = RegionFromHandle(region);
+  std::shared_ptr<const Region> object = RegionFromHandle(region);
   if (!object) return ERROR;
   dc->hasClip = true;
   dc->clip = object->rect;
@@ -37,8 +36,7 @@ int WINAPI SelectClipRgn(HDC hdc, HRGN region) try {
 }
 
 int WINAPI IntersectClipRect(HDC hdc, int left, int top, int right, int bottom) try {
-  Lock lock(GdiMutex());
-  Dc* dc = DcFromHandle(hdc);
+  DcLock dc(hdc);
   if (!dc) return ERROR;
   if (MapsCoordinates(*dc)) {
     const RECT device = MapClipRect(*dc, left, top, right, bottom);
@@ -61,13 +59,12 @@ int WINAPI IntersectClipRect(HDC hdc, int left, int top, int right, int bottom) 
 }
 
 BOOL WINAPI RectVisible(HDC hdc, const RECT* rect) try {
-  Lock lock(GdiMutex());
   if (rect) {
     DiagTrace("RectVisible", {Arg(hdc), Arg(rect), rect->left, rect->top, rect->right, rect->bottom});
   } else {
     DiagTrace("RectVisible", {Arg(hdc), Arg(rect)});
   }
-  Dc* dc = DcFromHandle(hdc);
+  DcLock dc(hdc);
   if (!dc || !rect) return FALSE;
   RECT device;
   if (MapsCoordinates(*dc)) {
@@ -84,8 +81,7 @@ BOOL WINAPI RectVisible(HDC hdc, const RECT* rect) try {
 }
 
 int WINAPI GetClipBox(HDC hdc, LPRECT rect) try {
-  Lock lock(GdiMutex());
-  Dc* dc = DcFromHandle(hdc);
+  DcLock dc(hdc);
   if (!dc || !rect) return ERROR;
   const RECT device = DcClipBox(*dc);
   // The region's kind is that of the device box: a mapped box may come back with its corners in any order.

@@ -14,44 +14,54 @@
 
 using namespace qp;
 
-// Each entry point ends in a catch-all that answers with its failure result (see gdi_entry.h).
+namespace {
+
+// Whether a handle still names an object of its kind. Bitmaps and brushes are freed only under SelectionMutex, so
+// under it the answer holds until it is let go.
+bool StillLive(HGDIOBJ object, HandleKind kind) {
+  HandleKind now;
+  return HandleKindOf(object, &now) && now == kind;
+}
+
+}  // namespace
+
+// Each entry point takes the locks of what it touches and ends in a catch-all that answers with its failure result
+// (see gdi_entry.h).
 extern "C" {
 
 HDC WINAPI CreateCompatibleDC(HDC hdc) try {
-  Lock lock(GdiMutex());
   DiagTrace("CreateCompatibleDC", {Arg(hdc)});
-  if (hdc && !DcFromHandle(hdc)) return nullptr;
+  if (hdc && !DcIsLive(hdc)) return nullptr;
   return DcCreate(false);
 } catch (...) {
   return nullptr;
 }
 
 BOOL WINAPI DeleteDC(HDC hdc) try {
-  Lock lock(GdiMutex());
   DiagTrace("DeleteDC", {Arg(hdc)});
-  if (!DcFromHandle(hdc)) return FALSE;
-  DcDestroy(hdc);
-  return TRUE;
+  DcLock dc(hdc);
+  if (!dc) return FALSE;
+  return DcDestroy(hdc, *dc) ? TRUE : FALSE;
 } catch (...) {
   return FALSE;
 }
 
 HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ object) try {
-  Lock lock(GdiMutex());
   DiagTrace("SelectObject", {Arg(hdc), Arg(object)});
-  Dc* dc = DcFromHandle(hdc);
+  DcLock dc(hdc);
   HandleKind kind;
   if (!dc || !object || !HandleKindOf(object, &kind)) return nullptr;
   switch (kind) {
     case HandleKind::Bitmap: {
       HBITMAP handle = static_cast<HBITMAP>(object);
-      Bitmap* bitmap = BitmapFromHandle(handle);
+      std::shared_ptr<Bitmap> bitmap = BitmapFromHandle(handle);
       if (dc->screen || !bitmap) return nullptr;
       if (handle == dc->bitmap) return object;
-      // A bitmap lives in one DC at a time.
-      if (!bitmap->stock && bitmap->selectedIn) return nullptr;
+      std::lock_guard<std::mutex> selection(SelectionMutex());
+      // A bitmap lives in one DC at a time; one deleted since it was found is not selected.
+      if (!StillLive(object, HandleKind::Bitmap) || (!bitmap->stock && bitmap->selectedIn)) return nullptr;
       HBITMAP previous = dc->bitmap;
-      if (Bitmap* old = BitmapFromHandle(previous); old && !old->stock) {
+      if (std::shared_ptr<Bitmap> old = BitmapFromHandle(previous); old && !old->stock) {
         old->selectedIn = nullptr;
         if (old->deletePending) BitmapDestroy(previous);
       }
@@ -61,9 +71,12 @@ HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ object) try {
     }
     case HandleKind::Brush: {
       HBRUSH handle = static_cast<HBRUSH>(object);
-      Brush* brush = BrushFromHandle(handle);
+      std::shared_ptr<Brush> brush = BrushFromHandle(handle);
       HBRUSH previous = dc->brush;
+      if (!brush) return nullptr;
       if (handle == previous) return object;
+      std::lock_guard<std::mutex> selection(SelectionMutex());
+      if (!StillLive(object, HandleKind::Brush)) return nullptr;
       if (!brush->stock) ++brush->selectCount;
       dc->brush = handle;
       BrushUnselect(previous);
@@ -71,7 +84,8 @@ HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ object) try {
     }
     case HandleKind::Region: {
       // Selecting a region sets the clip to a copy of it and answers with the region's kind.
-      Region* region = RegionFromHandle(static_cast<HRGN>(object));
+      std::shared_ptr<const Region> region = RegionFromHandle(static_cast<HRGN>(object));
+      if (!region) return nullptr;
       dc->hasClip = true;
       dc->clip = region->rect;
       return reinterpret_cast<HGDIOBJ>(static_cast<intptr_t>(RegionType(region->rect)));
@@ -84,14 +98,15 @@ HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ object) try {
 }
 
 BOOL WINAPI DeleteObject(HGDIOBJ object) try {
-  Lock lock(GdiMutex());
   DiagTrace("DeleteObject", {Arg(object)});
   HandleKind kind;
   if (!object || !HandleKindOf(object, &kind)) return FALSE;
   switch (kind) {
     case HandleKind::Bitmap: {
-      Bitmap* bitmap = BitmapFromHandle(static_cast<HBITMAP>(object));
+      std::shared_ptr<Bitmap> bitmap = BitmapFromHandle(static_cast<HBITMAP>(object));
+      if (!bitmap) return FALSE;
       if (bitmap->stock) return TRUE;
+      std::lock_guard<std::mutex> selection(SelectionMutex());
       // GDI answers TRUE for a selected bitmap but keeps it until the DC lets go of it.
       if (bitmap->selectedIn) {
         bitmap->deletePending = true;
@@ -104,7 +119,8 @@ BOOL WINAPI DeleteObject(HGDIOBJ object) try {
       BrushDelete(static_cast<HBRUSH>(object));
       return TRUE;
     case HandleKind::Palette: {
-      Palette* palette = PaletteFromHandle(static_cast<HPALETTE>(object));
+      std::shared_ptr<const Palette> palette = PaletteFromHandle(static_cast<HPALETTE>(object));
+      if (!palette) return FALSE;
       if (!palette->stock) PaletteDestroy(static_cast<HPALETTE>(object));
       return TRUE;
     }
@@ -119,12 +135,12 @@ BOOL WINAPI DeleteObject(HGDIOBJ object) try {
 }
 
 int WINAPI GetObjectA(HGDIOBJ object, int size, LPVOID out) try {
-  Lock lock(GdiMutex());
   HandleKind kind;
   if (!object || !HandleKindOf(object, &kind)) return 0;
   switch (kind) {
     case HandleKind::Bitmap: {
-      const Bitmap* bitmap = BitmapFromHandle(static_cast<HBITMAP>(object));
+      std::shared_ptr<const Bitmap> bitmap = BitmapFromHandle(static_cast<HBITMAP>(object));
+      if (!bitmap) return 0;
       if (!out) return static_cast<int>(sizeof(BITMAP));
       if (bitmap->isDib && size >= static_cast<int>(sizeof(DIBSECTION))) {
         DIBSECTION section;
@@ -143,7 +159,8 @@ int WINAPI GetObjectA(HGDIOBJ object, int size, LPVOID out) try {
     }
     case HandleKind::Palette: {
       // A palette describes itself by its number of entries, one WORD.
-      const Palette* palette = PaletteFromHandle(static_cast<HPALETTE>(object));
+      std::shared_ptr<const Palette> palette = PaletteFromHandle(static_cast<HPALETTE>(object));
+      if (!palette) return 0;
       if (!out) return static_cast<int>(sizeof(WORD));
       if (size < static_cast<int>(sizeof(WORD))) return 0;
       const WORD count = static_cast<WORD>(palette->entries.size());
@@ -151,7 +168,8 @@ int WINAPI GetObjectA(HGDIOBJ object, int size, LPVOID out) try {
       return static_cast<int>(sizeof(WORD));
     }
     case HandleKind::Brush: {
-      const Brush* brush = BrushFromHandle(static_cast<HBRUSH>(object));
+      std::shared_ptr<const Brush> brush = BrushFromHandle(static_cast<HBRUSH>(object));
+      if (!brush) return 0;
       if (!out) return static_cast<int>(sizeof(LOGBRUSH));
       if (size < static_cast<int>(sizeof(LOGBRUSH))) return 0;
       LOGBRUSH description{brush->null ? static_cast<UINT>(BS_NULL) : static_cast<UINT>(BS_SOLID),
@@ -167,7 +185,6 @@ int WINAPI GetObjectA(HGDIOBJ object, int size, LPVOID out) try {
 }
 
 HGDIOBJ WINAPI GetStockObject(int index) try {
-  Lock lock(GdiMutex());
   DiagTrace("GetStockObject", {index});
   return StockObject(index);
 } catch (...) {
@@ -175,9 +192,8 @@ HGDIOBJ WINAPI GetStockObject(int index) try {
 }
 
 int WINAPI GetDeviceCaps(HDC hdc, int index) try {
-  Lock lock(GdiMutex());
   DiagTrace("GetDeviceCaps", {Arg(hdc), index});
-  if (!DcFromHandle(hdc)) return 0;
+  if (!DcIsLive(hdc)) return 0;
   // Memory DCs answer for the screen they are compatible with, as GDI's do.
   const int bits = DiagScreenBitsPerPixel();
   const bool paletted = bits <= 8;
@@ -203,7 +219,6 @@ int WINAPI GetDeviceCaps(HDC hdc, int index) try {
 BOOL WINAPI GdiFlush(void) { return TRUE; }
 
 HBRUSH WINAPI CreateSolidBrush(COLORREF color) try {
-  Lock lock(GdiMutex());
   return BrushCreate(color);
 } catch (...) {
   return nullptr;

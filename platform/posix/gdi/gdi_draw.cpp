@@ -21,7 +21,7 @@ namespace {
 
 // The pattern of a DC (its brush colour) as a pixel value of its surface.
 uint32_t PatternPixel(const Dc& dc, const Surface& surface) {
-  Brush* brush = BrushFromHandle(dc.brush);
+  std::shared_ptr<const Brush> brush = BrushFromHandle(dc.brush);
   const uint32_t rgb = (brush && !brush->null) ? ColorRefToRgb(brush->color) : 0;
   return BrushColorValue(surface, rgb, ColorRefToRgb(dc.backgroundColor));
 }
@@ -29,7 +29,7 @@ uint32_t PatternPixel(const Dc& dc, const Surface& surface) {
 // A monochrome device bitmap takes colours through the DC's background colour (see BlitOptions).
 BlitOptions MonochromeOptions(const Dc& dc, const Surface& surface) {
   BlitOptions options;
-  const Bitmap* bitmap = DcBitmap(dc);
+  std::shared_ptr<const Bitmap> bitmap = DcBitmap(dc);
   if (bitmap && !bitmap->isDib && surface.bitCount == 1) {
     options.monoDestination = true;
     options.monoBackground = ColorRefToRgb(dc.backgroundColor);
@@ -53,16 +53,16 @@ RECT PictureBounds(const AxisMap& x, const AxisMap& y, const PixelRange& columns
 
 }  // namespace
 
-// Each entry point ends in a catch-all that answers with its failure result (see gdi_entry.h).
+// Each entry point takes the locks of what it touches and ends in a catch-all that answers with its failure result
+// (see gdi_entry.h).
 extern "C" {
 
 int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc,
                          int srcWidth, int srcHeight, const void* bits, const BITMAPINFO* info, UINT usage,
                          DWORD rop) try {
-  Lock lock(GdiMutex());
   DiagTrace("StretchDIBits", {Arg(hdc), xDest, yDest, destWidth, destHeight, xSrc, ySrc, srcWidth, srcHeight,
                               Arg(bits), Arg(info), static_cast<int64_t>(usage), static_cast<int64_t>(rop)});
-  Dc* dc = DcFromHandle(hdc);
+  DcLock dc(hdc);
   if (!dc || !bits || !info) return 0;
   if (MapsCoordinates(*dc)) MapPlacement(*dc, &xDest, &yDest, &destWidth, &destHeight);
   DibHeader header;
@@ -78,13 +78,15 @@ int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destH
   if (axes.reportsZero) return 0;
   // Other raster operations on a top-down picture report its height as stored, negative.
   const int lines = header.topDown && rop != SRCCOPY ? -header.height : header.height;
-  const Surface* surface = DcSurface(*dc);
-  if (!surface) return lines;
+  const std::shared_ptr<Bitmap> target = DcBitmap(*dc);
+  if (!target) return lines;
+  const Surface* surface = &target->surface;
   const RECT visible = DcVisibleRect(*dc);
   const RopData ropData = MakeRopData(rop, PatternPixel(*dc, *surface));
   const BlitOptions options = MonochromeOptions(*dc, *surface);
   BlitSource source;
   if (!ropData.usesSource) {
+    PixelsLock pixels(target.get());
     Blit(*surface, visible, axes.x, axes.y, source, ropData, options);
     return lines;
   }
@@ -93,13 +95,15 @@ int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destH
   if (columns.size() <= 0 || rows.size() <= 0) return lines;
   const RECT needed = PictureBounds(axes.x, axes.y, columns, rows);
 
-  int paletteCount = 0;
-  const PALETTEENTRY* palette = DcPaletteEntries(*dc, &paletteCount);
+  const std::shared_ptr<const Palette> dcPalette = DcPalette(*dc);
+  const PALETTEENTRY* palette = dcPalette->entries.data();
+  const int paletteCount = static_cast<int>(dcPalette->entries.size());
   const bool runLength = header.compression == BI_RLE8 || header.compression == BI_RLE4;
   const bool keepHoles = runLength && axes.keepsHoles;
   if (runLength && axes.unscaled && rop == SRCCOPY) {
     const RECT drawn{static_cast<LONG>(columns.low), static_cast<LONG>(rows.low), static_cast<LONG>(columns.high),
                      static_cast<LONG>(rows.high)};
+    PixelsLock pixels(target.get());
     if (RleBlitDirect(*surface, drawn, needed.left, needed.top, header, info, bits, usage, palette, paletteCount, rop,
                       keepHoles))
       return lines;
@@ -119,7 +123,10 @@ int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destH
   source.written = dib.written;
   source.writtenOrigin = dib.writtenOrigin;
   source.writtenStride = dib.writtenStride;
-  Blit(*surface, visible, axes.x, axes.y, source, ropData, options);
+  {
+    PixelsLock pixels(target.get());
+    Blit(*surface, visible, axes.x, axes.y, source, ropData, options);
+  }
   DibRelease(&dib);
   return lines;
 } catch (...) {
@@ -127,24 +134,24 @@ int WINAPI StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destH
 }
 
 BOOL WINAPI BitBlt(HDC hdc, int x, int y, int width, int height, HDC sourceDc, int xSrc, int ySrc, DWORD rop) try {
-  Lock lock(GdiMutex());
   DiagTrace("BitBlt", {Arg(hdc), x, y, width, height, Arg(sourceDc), xSrc, ySrc, static_cast<int64_t>(rop)});
-  Dc* dc = DcFromHandle(hdc);
-  if (!dc) return FALSE;
   const bool usesSource = RopUsesSource(rop);
-  Dc* from = usesSource ? DcFromHandle(sourceDc) : nullptr;
+  DcLock dc, from;
+  LockDcPair(hdc, usesSource ? sourceDc : nullptr, &dc, &from);
+  if (!dc) return FALSE;
   if (usesSource && !from) return FALSE;
-  const Surface* surface = DcSurface(*dc);
-  if (!surface) return TRUE;
+  const std::shared_ptr<Bitmap> toBitmap = DcBitmap(*dc);
+  if (!toBitmap) return TRUE;
+  const Surface* surface = &toBitmap->surface;
+  const std::shared_ptr<Bitmap> fromBitmap = usesSource ? DcBitmap(*from) : nullptr;
+  PixelsLock pixels(toBitmap.get(), fromBitmap.get());
   Surface sourceSurface;
   std::vector<uint8_t> copy;
   BlitOptions options;
   BlitSource source;
   if (usesSource) {
-    const Bitmap* fromBitmap = DcBitmap(*from);
     if (!fromBitmap) return TRUE;  // a screen DC has no pixels here to copy
     sourceSurface = fromBitmap->surface;
-    const Bitmap* toBitmap = DcBitmap(*dc);
     // Monochrome device bitmaps meet colour through the destination DC's text and background colours.
     if (!fromBitmap->isDib && sourceSurface.bitCount == 1 && surface->bitCount != 1) {
       const COLORREF colors[2] = {dc->textColor, dc->backgroundColor};
@@ -179,15 +186,16 @@ BOOL WINAPI BitBlt(HDC hdc, int x, int y, int width, int height, HDC sourceDc, i
 }
 
 COLORREF WINAPI GetPixel(HDC hdc, int x, int y) try {
-  Lock lock(GdiMutex());
-  Dc* dc = DcFromHandle(hdc);
+  DcLock dc(hdc);
   if (dc && MapsCoordinates(*dc)) {
     const POINT device = LogicalToDevice(*dc, x, y);
     x = device.x;
     y = device.y;
   }
-  const Surface* surface = dc ? DcSurface(*dc) : nullptr;
+  const std::shared_ptr<Bitmap> bitmap = dc ? DcBitmap(*dc) : nullptr;
+  const Surface* surface = bitmap ? &bitmap->surface : nullptr;
   if (!surface || x < 0 || y < 0 || x >= surface->width || y >= surface->height) return CLR_INVALID;
+  PixelsLock pixels(bitmap.get());
   uint32_t pixel;
   surface->ops->readRaw(*surface, x, y, 1, &pixel);
   return RgbToColorRef(surface->ops->toRgb(*surface, pixel));
@@ -196,20 +204,22 @@ COLORREF WINAPI GetPixel(HDC hdc, int x, int y) try {
 }
 
 COLORREF WINAPI SetPixel(HDC hdc, int x, int y, COLORREF color) try {
-  Lock lock(GdiMutex());
-  Dc* dc = DcFromHandle(hdc);
+  DcLock dc(hdc);
   if (!dc) return CLR_INVALID;
   if (MapsCoordinates(*dc)) {
     const POINT device = LogicalToDevice(*dc, x, y);
     x = device.x;
     y = device.y;
   }
-  const Surface* surface = DcSurface(*dc);
-  if (!surface) return color & 0xFFFFFF;
+  const std::shared_ptr<Bitmap> bitmap = DcBitmap(*dc);
+  if (!bitmap) return color & 0xFFFFFF;
+  const Surface* surface = &bitmap->surface;
   const uint32_t pixel = surface->ops->fromRgb(*surface, ColorRefToRgb(color));
   const RECT visible = DcVisibleRect(*dc);
-  if (x >= visible.left && x < visible.right && y >= visible.top && y < visible.bottom)
+  if (x >= visible.left && x < visible.right && y >= visible.top && y < visible.bottom) {
+    PixelsLock pixels(bitmap.get());
     surface->ops->writeRaw(*surface, x, y, 1, &pixel);
+  }
   // GDI answers with the colour it could set, also where the pixel is clipped away.
   return RgbToColorRef(surface->ops->toRgb(*surface, pixel));
 } catch (...) {

@@ -1,7 +1,6 @@
 // The Win32 GDI entry points of coordinate spaces: mapping modes, window and viewport, world transform, layout,
 // and the conversions between logical and device points.
 #include <cmath>
-#include <mutex>
 
 #include "gdi/dc.h"
 #include "diagnostics.h"
@@ -29,7 +28,7 @@ bool Invertible(const XFORM& x) {
 }
 
 BOOL SetOrigin(HDC hdc, POINT DcMapping::*field, int x, int y, LPPOINT previous) {
-  Dc* dc = DcFromHandle(hdc);
+  DcLock dc(hdc);
   if (!dc) return FALSE;
   if (previous) *previous = dc->mapping.*field;
   dc->mapping.*field = POINT{x, y};
@@ -37,14 +36,14 @@ BOOL SetOrigin(HDC hdc, POINT DcMapping::*field, int x, int y, LPPOINT previous)
 }
 
 BOOL GetOrigin(HDC hdc, POINT DcMapping::*field, LPPOINT origin) {
-  Dc* dc = DcFromHandle(hdc);
+  DcLock dc(hdc);
   if (!dc || !origin) return FALSE;
   *origin = dc->mapping.*field;
   return TRUE;
 }
 
 BOOL SetExtent(HDC hdc, SIZE DcMapping::*field, int x, int y, LPSIZE previous) {
-  Dc* dc = DcFromHandle(hdc);
+  DcLock dc(hdc);
   if (!dc) return FALSE;
   if (previous) *previous = dc->mapping.*field;
   // A fixed mode keeps its extents: the call is accepted and changes nothing.
@@ -56,7 +55,7 @@ BOOL SetExtent(HDC hdc, SIZE DcMapping::*field, int x, int y, LPSIZE previous) {
 }
 
 BOOL GetExtent(HDC hdc, SIZE DcMapping::*field, LPSIZE extent) {
-  Dc* dc = DcFromHandle(hdc);
+  DcLock dc(hdc);
   if (!dc || !extent) return FALSE;
   *extent = dc->mapping.*field;
   return TRUE;
@@ -64,7 +63,7 @@ BOOL GetExtent(HDC hdc, SIZE DcMapping::*field, LPSIZE extent) {
 
 template <typename Convert>
 BOOL ConvertPoints(HDC hdc, LPPOINT points, int count, Convert convert) {
-  Dc* dc = DcFromHandle(hdc);
+  DcLock dc(hdc);
   if (!dc || (count > 0 && !points)) return FALSE;
   for (int i = 0; i < count; ++i)
     if (!convert(*dc, points[i])) return FALSE;
@@ -73,13 +72,13 @@ BOOL ConvertPoints(HDC hdc, LPPOINT points, int count, Convert convert) {
 
 }  // namespace
 
-// Each entry point ends in a catch-all that answers with its failure result, as the other entry points do.
+// Each entry point holds the DC's lock while it reads or changes the DC, and ends in a catch-all that answers with
+// its failure result, as the other entry points do.
 extern "C" {
 
 int WINAPI SetMapMode(HDC hdc, int mode) try {
-  Lock lock(GdiMutex());
   DiagTrace("SetMapMode", {Arg(hdc), mode});
-  Dc* dc = DcFromHandle(hdc);
+  DcLock dc(hdc);
   if (!dc || mode < MM_TEXT || mode > MM_ANISOTROPIC) return 0;
   const int previous = dc->mapping.mapMode;
   MappingSetMode(dc->mapping, mode);
@@ -89,15 +88,13 @@ int WINAPI SetMapMode(HDC hdc, int mode) try {
 }
 
 int WINAPI GetMapMode(HDC hdc) try {
-  Lock lock(GdiMutex());
-  Dc* dc = DcFromHandle(hdc);
+  DcLock dc(hdc);
   return dc ? dc->mapping.mapMode : 0;
 } catch (...) {
   return 0;
 }
 
 BOOL WINAPI SetWindowOrgEx(HDC hdc, int x, int y, LPPOINT previous) try {
-  Lock lock(GdiMutex());
   DiagTrace("SetWindowOrgEx", {Arg(hdc), x, y});
   return SetOrigin(hdc, &DcMapping::windowOrg, x, y, previous);
 } catch (...) {
@@ -105,14 +102,12 @@ BOOL WINAPI SetWindowOrgEx(HDC hdc, int x, int y, LPPOINT previous) try {
 }
 
 BOOL WINAPI GetWindowOrgEx(HDC hdc, LPPOINT origin) try {
-  Lock lock(GdiMutex());
   return GetOrigin(hdc, &DcMapping::windowOrg, origin);
 } catch (...) {
   return FALSE;
 }
 
 BOOL WINAPI SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT previous) try {
-  Lock lock(GdiMutex());
   DiagTrace("SetViewportOrgEx", {Arg(hdc), x, y});
   return SetOrigin(hdc, &DcMapping::viewportOrg, x, y, previous);
 } catch (...) {
@@ -120,14 +115,12 @@ BOOL WINAPI SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT previous) try {
 }
 
 BOOL WINAPI GetViewportOrgEx(HDC hdc, LPPOINT origin) try {
-  Lock lock(GdiMutex());
   return GetOrigin(hdc, &DcMapping::viewportOrg, origin);
 } catch (...) {
   return FALSE;
 }
 
 BOOL WINAPI SetWindowExtEx(HDC hdc, int x, int y, LPSIZE previous) try {
-  Lock lock(GdiMutex());
   DiagTrace("SetWindowExtEx", {Arg(hdc), x, y});
   return SetExtent(hdc, &DcMapping::windowExt, x, y, previous);
 } catch (...) {
@@ -135,14 +128,12 @@ BOOL WINAPI SetWindowExtEx(HDC hdc, int x, int y, LPSIZE previous) try {
 }
 
 BOOL WINAPI GetWindowExtEx(HDC hdc, LPSIZE extent) try {
-  Lock lock(GdiMutex());
   return GetExtent(hdc, &DcMapping::windowExt, extent);
 } catch (...) {
   return FALSE;
 }
 
 BOOL WINAPI SetViewportExtEx(HDC hdc, int x, int y, LPSIZE previous) try {
-  Lock lock(GdiMutex());
   DiagTrace("SetViewportExtEx", {Arg(hdc), x, y});
   return SetExtent(hdc, &DcMapping::viewportExt, x, y, previous);
 } catch (...) {
@@ -150,16 +141,14 @@ BOOL WINAPI SetViewportExtEx(HDC hdc, int x, int y, LPSIZE previous) try {
 }
 
 BOOL WINAPI GetViewportExtEx(HDC hdc, LPSIZE extent) try {
-  Lock lock(GdiMutex());
   return GetExtent(hdc, &DcMapping::viewportExt, extent);
 } catch (...) {
   return FALSE;
 }
 
 int WINAPI SetGraphicsMode(HDC hdc, int mode) try {
-  Lock lock(GdiMutex());
   DiagTrace("SetGraphicsMode", {Arg(hdc), mode});
-  Dc* dc = DcFromHandle(hdc);
+  DcLock dc(hdc);
   if (!dc || (mode != GM_COMPATIBLE && mode != GM_ADVANCED)) return 0;
   const int previous = dc->mapping.graphicsMode;
   // The world transform stays, and keeps applying, in the compatible mode: only setting it needs the advanced one.
@@ -170,17 +159,15 @@ int WINAPI SetGraphicsMode(HDC hdc, int mode) try {
 }
 
 int WINAPI GetGraphicsMode(HDC hdc) try {
-  Lock lock(GdiMutex());
-  Dc* dc = DcFromHandle(hdc);
+  DcLock dc(hdc);
   return dc ? dc->mapping.graphicsMode : 0;
 } catch (...) {
   return 0;
 }
 
 BOOL WINAPI SetWorldTransform(HDC hdc, const XFORM* transform) try {
-  Lock lock(GdiMutex());
   DiagTrace("SetWorldTransform", {Arg(hdc), Arg(transform)});
-  Dc* dc = DcFromHandle(hdc);
+  DcLock dc(hdc);
   if (!dc || !transform || dc->mapping.graphicsMode != GM_ADVANCED || !Invertible(*transform)) return FALSE;
   dc->mapping.world = *transform;
   return TRUE;
@@ -189,8 +176,7 @@ BOOL WINAPI SetWorldTransform(HDC hdc, const XFORM* transform) try {
 }
 
 BOOL WINAPI GetWorldTransform(HDC hdc, LPXFORM transform) try {
-  Lock lock(GdiMutex());
-  Dc* dc = DcFromHandle(hdc);
+  DcLock dc(hdc);
   if (!dc || !transform) return FALSE;
   *transform = dc->mapping.world;
   return TRUE;
@@ -199,9 +185,8 @@ BOOL WINAPI GetWorldTransform(HDC hdc, LPXFORM transform) try {
 }
 
 BOOL WINAPI ModifyWorldTransform(HDC hdc, const XFORM* transform, DWORD mode) try {
-  Lock lock(GdiMutex());
   DiagTrace("ModifyWorldTransform", {Arg(hdc), Arg(transform), static_cast<int64_t>(mode)});
-  Dc* dc = DcFromHandle(hdc);
+  DcLock dc(hdc);
   if (!dc || dc->mapping.graphicsMode != GM_ADVANCED) return FALSE;
   XFORM result;
   switch (mode) {
@@ -224,9 +209,8 @@ BOOL WINAPI ModifyWorldTransform(HDC hdc, const XFORM* transform, DWORD mode) tr
 }
 
 DWORD WINAPI SetLayout(HDC hdc, DWORD layout) try {
-  Lock lock(GdiMutex());
   DiagTrace("SetLayout", {Arg(hdc), static_cast<int64_t>(layout)});
-  Dc* dc = DcFromHandle(hdc);
+  DcLock dc(hdc);
   if (!dc) return GDI_ERROR;
   const DWORD previous = dc->mapping.layout;
   dc->mapping.layout = layout;
@@ -238,15 +222,13 @@ DWORD WINAPI SetLayout(HDC hdc, DWORD layout) try {
 }
 
 DWORD WINAPI GetLayout(HDC hdc) try {
-  Lock lock(GdiMutex());
-  Dc* dc = DcFromHandle(hdc);
+  DcLock dc(hdc);
   return dc ? dc->mapping.layout : GDI_ERROR;
 } catch (...) {
   return GDI_ERROR;
 }
 
 BOOL WINAPI LPtoDP(HDC hdc, LPPOINT points, int count) try {
-  Lock lock(GdiMutex());
   return ConvertPoints(hdc, points, count, [](const Dc& dc, POINT& point) {
     point = LogicalToDevice(dc, point.x, point.y);
     return true;
@@ -256,7 +238,6 @@ BOOL WINAPI LPtoDP(HDC hdc, LPPOINT points, int count) try {
 }
 
 BOOL WINAPI DPtoLP(HDC hdc, LPPOINT points, int count) try {
-  Lock lock(GdiMutex());
   return ConvertPoints(hdc, points, count,
                        [](const Dc& dc, POINT& point) { return DeviceToLogical(dc, point.x, point.y, &point); });
 } catch (...) {

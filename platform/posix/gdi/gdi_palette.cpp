@@ -9,11 +9,11 @@
 
 using namespace qp;
 
-// Each entry point ends in a catch-all that answers with its failure result (see gdi_entry.h).
+// Each entry point takes the locks of what it touches and ends in a catch-all that answers with its failure result
+// (see gdi_entry.h).
 extern "C" {
 
 HPALETTE WINAPI CreatePalette(const LOGPALETTE* palette) try {
-  Lock lock(GdiMutex());
   // The trace keeps the LOGPALETTE's version and entry count after the pointer: callers build it on the stack.
   if (!palette) {
     DiagTrace("CreatePalette", {Arg(palette)});
@@ -26,9 +26,8 @@ HPALETTE WINAPI CreatePalette(const LOGPALETTE* palette) try {
 }
 
 HPALETTE WINAPI SelectPalette(HDC hdc, HPALETTE palette, BOOL forceBackground) try {
-  Lock lock(GdiMutex());
   DiagTrace("SelectPalette", {Arg(hdc), Arg(palette), forceBackground});
-  Dc* dc = DcFromHandle(hdc);
+  DcLock dc(hdc);
   if (!dc || !PaletteFromHandle(palette)) return nullptr;
   HPALETTE previous = dc->palette;
   dc->palette = palette;
@@ -38,21 +37,19 @@ HPALETTE WINAPI SelectPalette(HDC hdc, HPALETTE palette, BOOL forceBackground) t
 }
 
 UINT WINAPI RealizePalette(HDC hdc) try {
-  Lock lock(GdiMutex());
   DiagTrace("RealizePalette", {Arg(hdc)});
-  Dc* dc = DcFromHandle(hdc);
+  DcLock dc(hdc);
   if (!dc) return GDI_ERROR;
   // Only a palette device maps logical colours into its hardware palette; others report nothing mapped.
   if (DiagScreenBitsPerPixel() > 8 || dc->palette == DefaultPaletteHandle()) return 0;
-  const Palette* palette = PaletteFromHandle(dc->palette);
+  const std::shared_ptr<const Palette> palette = PaletteFromHandle(dc->palette);
   return palette ? static_cast<UINT>(palette->entries.size()) : 0;
 } catch (...) {
   return GDI_ERROR;
 }
 
 UINT WINAPI GetPaletteEntries(HPALETTE palette, UINT start, UINT count, PALETTEENTRY* entries) try {
-  Lock lock(GdiMutex());
-  const Palette* object = PaletteFromHandle(palette);
+  const std::shared_ptr<const Palette> object = PaletteFromHandle(palette);
   if (!object) return 0;
   const UINT size = static_cast<UINT>(object->entries.size());
   if (!entries) return size;

@@ -1,6 +1,9 @@
 // Palette objects: creation, lookup, deletion and the stock default palette.
 #include "gdi/palette.h"
 
+#include <atomic>
+#include <mutex>
+
 #include "diagnostics.h"
 #include "kernel/handles.h"
 
@@ -21,15 +24,17 @@ std::shared_ptr<Palette> NewPalette(const PALETTEENTRY* entries, int count) {
 
 }  // namespace
 
-Palette* PaletteFromHandle(HPALETTE handle) {
-  return HandleGet<Palette>(handle, HandleKind::Palette).get();
+std::shared_ptr<const Palette> PaletteFromHandle(HPALETTE handle) {
+  return HandleGet<const Palette>(handle, HandleKind::Palette);
 }
 
 HPALETTE DefaultPaletteHandle() {
   // Made on first use and kept for the life of the process; when memory runs out it is tried again next time.
-  // Only calls holding the GDI lock come here.
-  static HPALETTE handle = nullptr;
-  if (handle) return handle;
+  static std::atomic<HPALETTE> made{nullptr};
+  static std::mutex making;
+  if (HPALETTE handle = made.load(std::memory_order_acquire)) return handle;
+  std::lock_guard<std::mutex> lock(making);
+  if (HPALETTE handle = made.load(std::memory_order_relaxed)) return handle;
   static const PALETTEENTRY kColorEntries[20] = {
       {0x00, 0x00, 0x00, 0}, {0x80, 0x00, 0x00, 0}, {0x00, 0x80, 0x00, 0}, {0x80, 0x80, 0x00, 0}, {0x00, 0x00, 0x80, 0},
       {0x80, 0x00, 0x80, 0}, {0x00, 0x80, 0x80, 0}, {0xC0, 0xC0, 0xC0, 0}, {0xC0, 0xDC, 0xC0, 0}, {0xA6, 0xCA, 0xF0, 0},
@@ -39,7 +44,8 @@ HPALETTE DefaultPaletteHandle() {
   std::shared_ptr<Palette> palette = NewPalette(&kColorEntries[0], 20);
   if (!palette) return nullptr;
   palette->stock = true;
-  handle = static_cast<HPALETTE>(HandleNew(HandleKind::Palette, palette));
+  HPALETTE handle = static_cast<HPALETTE>(HandleNew(HandleKind::Palette, palette));
+  made.store(handle, std::memory_order_release);
   return handle;
 }
 
@@ -52,9 +58,10 @@ HPALETTE PaletteCreate(const PALETTEENTRY* entries, int count) {
 }
 
 bool PaletteDestroy(HPALETTE handle) {
-  Palette* palette = PaletteFromHandle(handle);
+  std::shared_ptr<const Palette> palette = PaletteFromHandle(handle);
   if (!palette || palette->stock) return false;
-  HandleRelease(handle, HandleKind::Palette);
+  // Of two threads deleting it at once, the one that takes the handle counts the release.
+  if (!HandleRelease(handle, HandleKind::Palette)) return false;
   DiagRelease(QDIAG_PALETTE);
   return true;
 }

@@ -1,6 +1,7 @@
 // Logical palettes behind HPALETTE handles, and the default palette of every DC.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "qorvel_win32.h"
@@ -8,13 +9,15 @@
 
 namespace qp {
 
+// Its entries never change once made, so threads read them without a lock.
 struct Palette {
   std::vector<PALETTEENTRY> entries;
   bool stock = false;
 };
 
-// The palette behind a live handle, or null.
-Palette* PaletteFromHandle(HPALETTE handle);
+// The palette behind a live handle, or null; the object stays valid for as long as the reference is held, also when
+// another thread deletes the palette meanwhile.
+std::shared_ptr<const Palette> PaletteFromHandle(HPALETTE handle);
 
 // The stock DEFAULT_PALETTE: the 20 static colours.
 HPALETTE DefaultPaletteHandle();

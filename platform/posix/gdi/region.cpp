@@ -8,7 +8,7 @@
 
 namespace qp {
 
-Region* RegionFromHandle(HRGN handle) { return HandleGet<Region>(handle, HandleKind::Region).get(); }
+std::shared_ptr<const Region> RegionFromHandle(HRGN handle) { return HandleGet<const Region>(handle, HandleKind::Region); }
 
 RECT NormalizedRect(int left, int top, int right, int bottom) {
   RECT rect{std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
@@ -23,12 +23,9 @@ int RegionType(const RECT& rect) {
 HRGN RegionCreate(const RECT& rect) {
   if (!DiagAcquire(QDIAG_REGION)) return nullptr;
   std::shared_ptr<Region> region = NewObject<Region>();
+  if (region) region->rect = rect;  // set before the handle lets any other thread see it
   HRGN handle = region ? static_cast<HRGN>(HandleNew(HandleKind::Region, region)) : nullptr;
-  if (!handle) {
-    DiagRelease(QDIAG_REGION);
-    return nullptr;
-  }
-  region->rect = rect;
+  if (!handle) DiagRelease(QDIAG_REGION);
   return handle;
 }
 

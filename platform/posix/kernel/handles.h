@@ -3,8 +3,8 @@
 //
 // The table shares each object with the calls that look it up: an object lives until its handle is released and
 // the last call holding it has let go, so a handle released on one thread never pulls an object from under a call
-// on another. (The GDI and USER calls also hold the GDI lock for their whole duration, which keeps the state of
-// their objects consistent; the kernel calls rely on the shared references alone.)
+// on another. The table's lock is held only while a handle is made, found or released; what guards an object's
+// state while it changes is the object's own affair (a DC's lock, a bitmap's pixels lock, gdi/gdi_entry.h).
 #pragma once
 
 #include <memory>
