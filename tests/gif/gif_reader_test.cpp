@@ -140,7 +140,9 @@ TEST(DecodeGifFile, LocalTableWinsOverTheGlobalOne) {
   ASSERT_TRUE(d.ok);
   EXPECT_EQ(Colors(d), (std::vector<uint32_t>{0x404040, 0x101010}));
   // The local table did not touch the global one.
-  EXPECT_EQ(globalColorTable.red[3], 0xFF);
+  GifColorTable carried;
+  ASSERT_TRUE(TakeGlobalColorTable(&carried));
+  EXPECT_EQ(carried.red[3], 0xFF);
 }
 
 TEST(DecodeGifFile, GlobalTableCarriesOverToLaterFiles) {
@@ -310,13 +312,14 @@ Snapshot Fill(const Bytes& data, int width, int height, bool interlaced, const G
   std::unique_ptr<uint8_t, decltype(&free)> raster(static_cast<uint8_t*>(calloc(size_t(GifRasterBytes(width, height)), 1)), &free);
   GifStream stream;
   OpenGifMemoryStream(&stream, data.data(), data.size());
-  s.result = bulk ? FillRaster(&stream, raster.get(), width, height, &table, interlaced)
-                  : ReferenceFillRaster(&stream, raster.get(), width, height, &table, interlaced);
+  const auto decoder = std::make_unique<LzwDecoderState>();
+  s.result = bulk ? FillRaster(&stream, decoder.get(), raster.get(), width, height, &table, interlaced)
+                  : ReferenceFillRaster(&stream, decoder.get(), raster.get(), width, height, &table, interlaced);
   s.rgb.assign(raster.get(), raster.get() + size_t(width) * size_t(height) * 3);
   s.consumed = long(stream.next - data.data());
-  const LzwDecoderState& z = LzwState;
+  const LzwDecoderState& z = *decoder;
   const int fields[11] = {z.bitPosition, z.bitEnd, z.dataEnded, z.codeSize, z.codeLimit, z.nextCode, z.previousCode,
-                          z.firstByte, z.stackTop, z.firstCodePending, emptySubBlockSeen};
+                          z.firstByte, z.stackTop, z.firstCodePending, z.emptySubBlockSeen};
   memcpy(s.fields, fields, sizeof fields);
   const uint8_t* prefix = reinterpret_cast<const uint8_t*>(z.prefixTable);
   s.tables.assign(prefix, prefix + sizeof z.prefixTable);
