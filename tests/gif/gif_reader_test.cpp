@@ -257,14 +257,21 @@ TEST(DecodeGifFile, RefusesImagesThatTheFileCannotBack) {
   int width = -1, height = -1;
   EXPECT_EQ(DecodeGifFile(file.path(), &width, &height), nullptr);
   EXPECT_EQ(width, -1);
+  // 4 KB of image data can make about 5 million pixels at most; a claim of 65535 x 470 (a raster of 88 MiB) is
+  // refused, while the same bytes still back an image of a third of what they could make.
+  const Bytes codes(3900, 0x44);
+  EXPECT_FALSE(DecodeGifBytes(GifBuilder().Header().Screen(1, 1, kFour).Descriptor(0, 0, 65535, 470).Data(2, codes).bytes).ok);
+  EXPECT_TRUE(DecodeGifBytes(GifBuilder().Header().Screen(1, 1, kFour).Descriptor(0, 0, 4000, 400).Data(2, codes).bytes).ok);
   // Small images need no data at all to draw in entry 0.
   const DecodedGif small = DecodeGifBytes(GifBuilder().Header().Screen(64, 64, kFour).Descriptor(0, 0, 64, 64).Raw({2}).bytes);
   ASSERT_TRUE(small.ok);
   EXPECT_EQ(Colors(small), std::vector<uint32_t>(64 * 64, 0xFF0000));
 }
 
-// One colour and a table that is never cleared is as tight as LZW gets (about 2730 pixels a byte, once the
-// strings are long); cut to a half or a third of its image data, such a file still draws, the rest in entry 0.
+// One colour and a table that is never cleared is as tight as LZW gets (the strings grow by a pixel a code until
+// the table is full, then about 2730 pixels a byte). Cut to half of its image data, such a file still draws, the
+// rest in entry 0; cut to a third, its bytes could make less than a third of its pixels, and it is refused
+// before its raster is committed.
 TEST(DecodeGifFile, LargeFlatPictureCutShortStillDecodes) {
   constexpr int kWidth = 4000, kHeight = 2500;
   GifBuilder gif;
@@ -276,6 +283,10 @@ TEST(DecodeGifFile, LargeFlatPictureCutShortStillDecodes) {
     SCOPED_TRACE("1/" + std::to_string(part) + " of " + std::to_string(dataBytes) + " bytes of image data");
     const Bytes cut(gif.bytes.begin(), gif.bytes.begin() + long(dataStart + dataBytes / part));
     const DecodedGif decoded = DecodeGifBytes(cut);
+    if (part == 3) {
+      EXPECT_FALSE(decoded.ok);
+      continue;
+    }
     ASSERT_TRUE(decoded.ok);
     EXPECT_EQ(decoded.width, kWidth);
     EXPECT_EQ(decoded.height, kHeight);
