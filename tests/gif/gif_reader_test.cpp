@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "file/regular_file.h"
 #include "gif/gif_reader.h"
 #include "gif/gif_state.h"
 #include "gif/lzw.h"
@@ -418,6 +419,36 @@ TEST(FillRaster, BulkDecoderMatchesTheReferenceOnLargeFlatImages) {
     ExpectSameAsReference(data, 600, 400, false, table);
     ExpectSameAsReference(data, 600, 400, true, table);
   }
+}
+
+// A file that grows after it was opened (another program appending to it) is read no further than it was long
+// at the opening: an image appended afterwards is not found, and the stream has read exactly the bytes that were
+// there. A file of stray bytes alone ends the search at that length, however long its writer goes on.
+TEST(DecodeGifFile, ReadsNoFurtherThanTheFileWasWhenOpened) {
+  const Bytes start = GifBuilder().Header().Screen(2, 1, kFour).Append(Bytes(40000, 0x3B)).bytes;
+  const Bytes image = GifBuilder().Image(2, 1, {1, 2}, 2).Trailer().bytes;
+  ASSERT_TRUE(DecodeGifBytes(GifBuilder().Append(start).Append(image).bytes).ok);
+  const TempFile file("grows_after_opening.gif", start);
+  FILE* reading = OpenRegularFileStream(file.path());
+  ASSERT_NE(reading, nullptr);
+  GifStream stream;
+  ASSERT_TRUE(OpenGifFileStream(&stream, reading));
+  EXPECT_EQ(GifBytesLeft(&stream), start.size());
+  FILE* appending = fopen(file.path(), "ab");
+  ASSERT_NE(appending, nullptr);
+  ASSERT_EQ(fwrite(image.data(), 1, image.size(), appending), image.size());
+  ASSERT_EQ(fclose(appending), 0);
+
+  GifImageStart found;
+  EXPECT_FALSE(ReadGifImageStart(&stream, &found, kGifRasterLimit));
+  EXPECT_EQ(GifBytesLeft(&stream), 0u);
+  EXPECT_EQ(long(ftell(reading)), long(start.size())) << "bytes read from the file";
+  fclose(reading);
+  // Opened again, the file holds the image.
+  int width = 0, height = 0;
+  uint8_t* raster = DecodeGifFile(file.path(), &width, &height);
+  EXPECT_NE(raster, nullptr);
+  free(raster);
 }
 
 }  // namespace
