@@ -9,9 +9,20 @@
 #include <thread>
 #include <vector>
 
+// Under a sanitizer the heap is the sanitizer's, which malloc's own statistics do not see.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define QORVEL_SANITIZER_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define QORVEL_SANITIZER_HEAP 1
+#endif
+#endif
 #if defined(_WIN32)
 #include <windows.h>
 #include <psapi.h>
+#elif defined(QORVEL_SANITIZER_HEAP)
+// The sanitizer runtimes' count of the bytes allocated and not yet freed (gcc does not ship its header).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #else
 #include <malloc.h>
 #endif
@@ -366,8 +377,8 @@ TEST(QGIF_DrawFile, ManyThreadsDrawWhatOneThreadDraws) {
   }
 }
 
-// Memory that the process's heap holds in use: blocks handed out by malloc natively, the private pages of the
-// process on Windows.
+// Memory that the process's heap holds in use: blocks handed out by malloc natively (by the sanitizer's
+// allocator under one), the private pages of the process on Windows.
 size_t MemoryInUse() {
 #if defined(_WIN32)
   PROCESS_MEMORY_COUNTERS_EX counters{};
@@ -376,6 +387,8 @@ size_t MemoryInUse() {
                             sizeof counters))
     return 0;
   return counters.PrivateUsage;
+#elif defined(QORVEL_SANITIZER_HEAP)
+  return __sanitizer_get_current_allocated_bytes();
 #else
   const struct mallinfo2 info = mallinfo2();
   return info.uordblks + info.hblkhd;
