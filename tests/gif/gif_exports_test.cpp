@@ -378,15 +378,14 @@ TEST(QGIF_DrawFile, ManyThreadsDrawWhatOneThreadDraws) {
 }
 
 // Memory that the process's heap holds in use: blocks handed out by malloc natively (by the sanitizer's
-// allocator under one), the private pages of the process on Windows.
+// allocator under one), the committed private pages of the process on Windows.
 size_t MemoryInUse() {
 #if defined(_WIN32)
-  PROCESS_MEMORY_COUNTERS_EX counters{};
+  // The commit charge of the process's private pages (Wine leaves PrivateUsage 0).
+  PROCESS_MEMORY_COUNTERS counters{};
   counters.cb = sizeof counters;
-  if (!GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
-                            sizeof counters))
-    return 0;
-  return counters.PrivateUsage;
+  if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)) return 0;
+  return counters.PagefileUsage;
 #elif defined(QORVEL_SANITIZER_HEAP)
   return __sanitizer_get_current_allocated_bytes();
 #else
@@ -408,7 +407,8 @@ TEST(QGIF_DrawFile, KeepsNoMemoryAfterTheCall) {
                                                 .Trailer()
                                                 .bytes);
   Canvas canvas(kWidth, kHeight, kBackground);
-  ASSERT_EQ(QGIF_DrawFile(canvas.dc(), big.path(), 0, 0), 1);  // whatever the first drawing sets up
+  // Whatever the first drawings set up (Wine's GDI keeps a buffer of the canvas's size from the second on).
+  for (int i = 0; i < 2; ++i) ASSERT_EQ(QGIF_DrawFile(canvas.dc(), big.path(), 0, 0), 1);
   const TempFile small("qgif_memory_small.gif", GifBuilder().Header().Screen(2, 2, kFour).Image(2, 2, {0, 1, 2, 3}, 2).bytes);
   ASSERT_EQ(QGIF_DrawFile(canvas.dc(), small.path(), 0, 0), 1);
   GdiFlush();
