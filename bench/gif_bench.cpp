@@ -112,7 +112,7 @@ bool PrepareAndCheck() {
         rowsSame = false;
       }
     }
-    free(rows);
+    ReleaseGifDibRows(rows);
     if (!rowsSame) return false;
 
     DibSectionDc target(input.width, input.height);  // top-down, blue, green, red, unused
@@ -180,7 +180,7 @@ void DibRows(benchmark::State& state, const Input* input) {
     uint8_t* rows = DecodeGifDibRowsFrom(&stream, kGifRasterLimit, &size);
     if (!rows) state.SkipWithError("decode failed");
     benchmark::DoNotOptimize(rows);
-    free(rows);
+    ReleaseGifDibRows(rows);
   }
   SetPixelRate(state, *input);
 }
@@ -207,7 +207,7 @@ void Stretch(benchmark::State& state, const Input* input) {
     GdiFlush();
     benchmark::DoNotOptimize(target.bits());
   }
-  free(rows);
+  ReleaseGifDibRows(rows);
   SetPixelRate(state, *input);
 }
 

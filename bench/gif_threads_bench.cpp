@@ -125,7 +125,7 @@ double PicturesASecond(const Input& input, Road road, int threads, int draws) {
           uint8_t* rows = DecodeGifDibRowsFrom(&stream, kGifRasterLimit, &size);
           // The last picture of each thread is compared; the others only have to be there.
           if (!rows || (i == count - 1 && !RowsSameAsGiflib(input, rows, size))) ++failures[size_t(t)];
-          free(rows);
+          ReleaseGifDibRows(rows);
         }
       }
     });

@@ -55,7 +55,7 @@ void DecodeAsFile(const uint8_t* data, size_t size) {
         __builtin_trap();
   }
   free(rows);
-  free(fusedRows);
+  ReleaseGifDibRows(fusedRows);
 }
 
 struct After {

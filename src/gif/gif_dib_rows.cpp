@@ -1,12 +1,12 @@
-// The DIB rows of QGIF_DrawFile, made in one block of the call's own: the raster fill stores blue, green, red
-// straight into the rows, bottom row first, padded; the decoder's workspace and state follow the rows.
+// The DIB rows of QGIF_DrawFile, made in one block that the call has to itself: the raster fill stores blue,
+// green, red straight into the rows, bottom row first, padded; the decoder's workspace and state follow the rows.
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <new>
 
 #include "file/regular_file.h"
 #include "gif/gif_dib.h"
+#include "gif/gif_draw_block.h"
 #include "gif/gif_reader.h"
 #include "gif/gif_state.h"
 
@@ -35,14 +35,14 @@ uint8_t* FillDibRows(GifStream* stream, const GifImageStart& image, GifImageSize
   const uint64_t decoderAt = DecoderOffset(rowsBytes + kLzwWorkspaceBytes);
   const uint64_t bytes = decoderAt + sizeof(LzwDecoderState);
   if (bytes > SIZE_MAX) return nullptr;
-  uint8_t* block = static_cast<uint8_t*>(malloc(size_t(bytes)));
+  uint8_t* block = TakeGifDrawBlock(size_t(bytes));
   if (!block) return nullptr;
   LzwDecoderState* decoder = new (block + decoderAt) LzwDecoderState{};
   const GifColorTable blueGreenRed = RedBlueExchanged(image.table);
   const GifPixelRows rows{block, (height - 1) * stride, -ptrdiff_t(stride), width, height, image.interlaced,
                           size_t(rowsBytes)};
   if (!FillGifRows(stream, decoder, rows, &blueGreenRed)) {
-    free(block);
+    GiveBackGifDrawBlock(block);
     return nullptr;
   }
   const size_t padBytes = stride - 3 * width;
@@ -71,3 +71,5 @@ uint8_t* DecodeGifDibRows(const char* path, GifImageSize* sizeOut) {
   fclose(file);
   return rows;
 }
+
+void ReleaseGifDibRows(uint8_t* rows) { GiveBackGifDrawBlock(rows); }

@@ -10,8 +10,9 @@
 #include "gif/gif_state.h"
 #include "qorvel32.h"
 
-// Each call decodes in its own block, freed before it returns, so calls on many threads run at once and nothing
-// stays behind; only the global colour table carries over, taken and given back under its own short lock.
+// Each call decodes in a block it has to itself, given back before it returns, so calls on many threads run at
+// once; only the global colour table carries over, taken and given back under its own short lock, and one block
+// of screen size at most is kept for the next call.
 extern "C" int WINAPI QGIF_DrawFile(HDC hdc, LPCSTR path, int x, int y) {
   std::FILE* file = OpenRegularFileStream(path);
   if (!file) return 0;
@@ -31,7 +32,7 @@ extern "C" int WINAPI QGIF_DrawFile(HDC hdc, LPCSTR path, int x, int y) {
   // The drawing's own result is not looked at: success means the picture was read.
   StretchDIBits(hdc, x, y, size.width, size.height, 0, 0, size.width, size.height, rows, &info, DIB_RGB_COLORS,
                 SRCCOPY);
-  free(rows);
+  ReleaseGifDibRows(rows);
   return 1;
 }
 

@@ -93,7 +93,8 @@ struct RoadResult {
   GifColorTable globalTable{};
 };
 
-RoadResult Snapshot(uint8_t* rows, const GifImageSize& image) {
+// Takes the rows and releases them.
+RoadResult Snapshot(uint8_t* rows, const GifImageSize& image, void (*release)(uint8_t*)) {
   RoadResult result;
   result.drawn = rows != nullptr;
   result.image = image;
@@ -105,7 +106,7 @@ RoadResult Snapshot(uint8_t* rows, const GifImageSize& image) {
       result.rows.insert(result.rows.end(), row, row + rowBytes);
     }
   }
-  free(rows);
+  release(rows);
   return result;
 }
 
@@ -125,11 +126,11 @@ bool ExpectSameRoads(const char* name, const Bytes& bytes) {
   EXPECT_TRUE(TakeGlobalColorTable(&before));
   GifImageSize separateSize{-1, -1, -1};
   uint8_t* separate = LoadGifDib(path, &separateSize);
-  const RoadResult expected = Snapshot(separate, separateSize);
+  const RoadResult expected = Snapshot(separate, separateSize, [](uint8_t* rows) { free(rows); });
   RestoreGlobalTable(before);
   GifImageSize fusedSize{-1, -1, -1};
   uint8_t* fusedRows = DecodeGifDibRows(path, &fusedSize);
-  const RoadResult fused = Snapshot(fusedRows, fusedSize);
+  const RoadResult fused = Snapshot(fusedRows, fusedSize, ReleaseGifDibRows);
   EXPECT_EQ(fused.drawn, expected.drawn);
   EXPECT_EQ(fused.image.width, expected.image.width);
   EXPECT_EQ(fused.image.height, expected.image.height);

@@ -409,7 +409,8 @@ TEST(QGIF_DrawFile, KeepsNoMemoryAfterTheCall) {
   Canvas canvas(kWidth, kHeight, kBackground);
   // Whatever the first drawings set up (Wine's GDI keeps a buffer of the canvas's size from the second on).
   for (int i = 0; i < 2; ++i) ASSERT_EQ(QGIF_DrawFile(canvas.dc(), big.path(), 0, 0), 1);
-  const TempFile small("qgif_memory_small.gif", GifBuilder().Header().Screen(2, 2, kFour).Image(2, 2, {0, 1, 2, 3}, 2).bytes);
+  const TempFile small("qgif_memory_small.gif",
+                       GifBuilder().Header().Screen(2, 2, kFour).Image(2, 2, {0, 1, 2, 3}, 2).bytes);
   ASSERT_EQ(QGIF_DrawFile(canvas.dc(), small.path(), 0, 0), 1);
   GdiFlush();
   const size_t before = MemoryInUse();

@@ -261,8 +261,11 @@ TEST(DecodeGifFile, RefusesImagesThatTheFileCannotBack) {
   // 4 KB of image data can make about 5 million pixels at most; a claim of 65535 x 470 (a raster of 88 MiB) is
   // refused, while the same bytes still back an image of a third of what they could make.
   const Bytes codes(3900, 0x44);
-  EXPECT_FALSE(DecodeGifBytes(GifBuilder().Header().Screen(1, 1, kFour).Descriptor(0, 0, 65535, 470).Data(2, codes).bytes).ok);
-  EXPECT_TRUE(DecodeGifBytes(GifBuilder().Header().Screen(1, 1, kFour).Descriptor(0, 0, 4000, 400).Data(2, codes).bytes).ok);
+  const auto claiming = [&](int width, int height) {
+    return GifBuilder().Header().Screen(1, 1, kFour).Descriptor(0, 0, width, height).Data(2, codes).bytes;
+  };
+  EXPECT_FALSE(DecodeGifBytes(claiming(65535, 470)).ok);
+  EXPECT_TRUE(DecodeGifBytes(claiming(4000, 400)).ok);
   // Small images need no data at all to draw in entry 0.
   const DecodedGif small = DecodeGifBytes(GifBuilder().Header().Screen(64, 64, kFour).Descriptor(0, 0, 64, 64).Raw({2}).bytes);
   ASSERT_TRUE(small.ok);
