@@ -10,7 +10,7 @@
 
 namespace {
 
-// Each block starts with its capacity, in front of the 16-byte aligned bytes handed out (malloc aligns to 16).
+// Each block starts with its capacity, 16 bytes in front of the bytes handed out, which keep malloc's alignment.
 constexpr size_t kHeaderBytes = 16;
 
 uint8_t* keptBlock;  // the bytes handed out, or null

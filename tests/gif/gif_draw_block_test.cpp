@@ -14,7 +14,7 @@ TEST(GifDrawBlock, OneCallAtATimeTheLargerKeptNothingAboveTheLimit) {
   uint8_t* large = TakeGifDrawBlock(100000);
   ASSERT_NE(small, nullptr);
   ASSERT_NE(large, nullptr);
-  EXPECT_EQ(reinterpret_cast<uintptr_t>(small) % 16, 0u);
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(small) % 8, 0u);
   memset(small, 1, 1000);
   memset(large, 2, 100000);
   GiveBackGifDrawBlock(small);
