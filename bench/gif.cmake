@@ -33,6 +33,15 @@ if(GIF_FOUND AND QORVEL_STB_LIBRARY AND QORVEL_STB_INCLUDE AND QORVEL_CONVERT)
                                                ${QORVEL_STB_INCLUDE})
   target_link_libraries(gif_bench PRIVATE qorvel_gif qorvel32 GIF::GIF ${QORVEL_STB_LIBRARY} benchmark::benchmark)
   qorvel_set_warnings(gif_bench)
+
+  # The same pictures drawn from 1, 4 and 8 threads at once, each into its own DC.
+  add_executable(gif_threads_bench gif_threads_bench.cpp)
+  add_dependencies(gif_threads_bench gif_bench_inputs)
+  target_compile_definitions(gif_threads_bench PRIVATE QORVEL_GIF_BENCH_INPUTS="${gif_inputs}")
+  target_include_directories(gif_threads_bench PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/tests/gif)
+  # The library first: QGIF_DrawFile is the shared library's export, as a host calls it.
+  target_link_libraries(gif_threads_bench PRIVATE qorvel32 qorvel_gif GIF::GIF)
+  qorvel_set_warnings(gif_threads_bench)
 else()
   message(STATUS "gif_bench needs giflib (libgif-dev), stb_image (libstb-dev) and ImageMagick; not built")
 endif()

@@ -99,10 +99,11 @@ bool PrepareAndCheck() {
     if (!stbSame) return false;
 
     OpenGifMemoryStream(&stream, input.bytes.data(), input.bytes.size());
-    const uint8_t* rows = DecodeGifDibRowsFrom(&stream, kGifRasterLimit);
-    bool rowsSame = rows && LastGifImage.width == input.width && LastGifImage.height == input.height;
+    GifImageSize size{};
+    uint8_t* rows = DecodeGifDibRowsFrom(&stream, kGifRasterLimit, &size);
+    bool rowsSame = rows && size.width == input.width && size.height == input.height;
     for (int y = 0; rowsSame && y < input.height; ++y) {
-      const uint8_t* row = rows + size_t(input.height - 1 - y) * size_t(LastGifImage.stride);
+      const uint8_t* row = rows + size_t(input.height - 1 - y) * size_t(size.stride);
       const std::vector<uint8_t> expected(input.rgb.begin() + 3 * ptrdiff_t(y) * input.width,
                                           input.rgb.begin() + 3 * ptrdiff_t(y + 1) * input.width);
       const long difference = FirstDifference(expected, row, 3, 2, 1, 0);
@@ -111,6 +112,7 @@ bool PrepareAndCheck() {
         rowsSame = false;
       }
     }
+    ReleaseGifDibRows(rows);
     if (!rowsSame) return false;
 
     DibSectionDc target(input.width, input.height);  // top-down, blue, green, red, unused
@@ -159,7 +161,7 @@ void ReadFile(benchmark::State& state, const Input* input) {
     FILE* file = fopen(input->path.c_str(), "rb");
     if (!file) state.SkipWithError("cannot open");
     GifStream stream;
-    OpenGifFileStream(&stream, file);
+    if (!OpenGifFileStream(&stream, file)) state.SkipWithError("cannot tell the length");
     size_t bytes = 0;
     while (GifRefill(&stream)) bytes += size_t(stream.end - stream.next);
     fclose(file);
@@ -169,14 +171,16 @@ void ReadFile(benchmark::State& state, const Input* input) {
   SetPixelRate(state, *input);
 }
 
-// Decoding from memory into the DIB rows that the export draws, in the block it keeps.
+// Decoding from memory into the DIB rows that the export draws, in a block of the call's own.
 void DibRows(benchmark::State& state, const Input* input) {
   for (auto _ : state) {
     GifStream stream;
     OpenGifMemoryStream(&stream, input->bytes.data(), input->bytes.size());
-    const uint8_t* rows = DecodeGifDibRowsFrom(&stream, kGifRasterLimit);
+    GifImageSize size{};
+    uint8_t* rows = DecodeGifDibRowsFrom(&stream, kGifRasterLimit, &size);
     if (!rows) state.SkipWithError("decode failed");
     benchmark::DoNotOptimize(rows);
+    ReleaseGifDibRows(rows);
   }
   SetPixelRate(state, *input);
 }
@@ -185,7 +189,8 @@ void DibRows(benchmark::State& state, const Input* input) {
 void Stretch(benchmark::State& state, const Input* input) {
   GifStream stream;
   OpenGifMemoryStream(&stream, input->bytes.data(), input->bytes.size());
-  const uint8_t* rows = DecodeGifDibRowsFrom(&stream, kGifRasterLimit);
+  GifImageSize size{};
+  uint8_t* rows = DecodeGifDibRowsFrom(&stream, kGifRasterLimit, &size);
   if (!rows) state.SkipWithError("decode failed");
   BITMAPINFO info;
   memset(&info, 0, sizeof info);
@@ -202,6 +207,7 @@ void Stretch(benchmark::State& state, const Input* input) {
     GdiFlush();
     benchmark::DoNotOptimize(target.bits());
   }
+  ReleaseGifDibRows(rows);
   SetPixelRate(state, *input);
 }
 
@@ -267,7 +273,7 @@ int main(int argc, char** argv) {
   for (size_t i = 0; i < Inputs().size(); ++i) {
     const double* s = seconds[i];
     if (s[1] <= 0) continue;
-    // The steps as shares of the export's time; the rest is opening, locking and what the steps miss.
+    // The steps as shares of the export's time; the rest is opening, allocating and what the steps miss.
     const double rest = s[1] - s[4] - s[5] - s[6];
     printf("%-13s %9.3f %8.1f%% %8.1f%% %8.1f%% %8.1f%%   %.2fx\n", Inputs()[i].kind, 1e3 * s[1], 100 * s[4] / s[1],
            100 * s[5] / s[1], 100 * s[6] / s[1], 100 * rest / s[1], s[0] > 0 ? s[2] / s[0] : 0.0);

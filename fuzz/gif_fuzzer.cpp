@@ -1,5 +1,5 @@
 // Fuzzes the GIF path from memory: the stream reader and DIB conversion on the input as a file, by the plain
-// decoder and separate steps and by the drawing road, which must agree on the rows and the records they leave; and the same input as
+// decoder and separate steps and by the drawing road, which must agree on the rows and the table they leave; and the same input as
 // image data decoded by the bulk decoder and by the plain LzwNextIndex loop, which must agree on every
 // pixel and on the decoder state they leave.
 #include <cstdint>
@@ -17,25 +17,11 @@ namespace {
 // Small enough that every input decodes quickly.
 constexpr uint64_t kFuzzRasterLimit = 3u << 20;
 
-// The records that a road through a GIF file leaves for later calls.
-struct FileRoadState {
-  GifColorTable globalTable;
-  LzwDecoderState lzw;
-  int emptySubBlock;
-};
-
-// The bytes of pixelStack above its top are never read again (the plain decoder leaves strings there, the bulk
-// decoder does not), so they are left out.
-FileRoadState TakeFileRoadState() {
-  FileRoadState state{globalColorTable, LzwState, emptySubBlockSeen};
-  memset(state.lzw.pixelStack + state.lzw.stackTop, 0, sizeof state.lzw.pixelStack - size_t(state.lzw.stackTop));
-  return state;
-}
-
-// The input as a file, by the separate conversion steps and by the drawing road's kept block: the same DIB rows
-// (pad bytes aside) and the same records afterwards.
+// The input as a file, by the separate conversion steps and by the drawing road: the same DIB rows (pad bytes
+// aside), the same size, and the same global colour table left for later calls.
 void DecodeAsFile(const uint8_t* data, size_t size) {
-  const FileRoadState before = TakeFileRoadState();
+  GifColorTable before;
+  if (!TakeGlobalColorTable(&before)) __builtin_trap();
   GifStream stream;
   OpenGifMemoryStream(&stream, data, size);
   int width = 0, height = 0;
@@ -48,26 +34,28 @@ void DecodeAsFile(const uint8_t* data, size_t size) {
     free(raster);
     if (rows && !FlipRows(rows, stride, height)) __builtin_trap();
   }
-  const FileRoadState separate = TakeFileRoadState();
+  GifColorTable separate;
+  if (!TakeGlobalColorTable(&separate)) __builtin_trap();
 
-  globalColorTable = before.globalTable;
-  LzwState = before.lzw;
-  emptySubBlockSeen = before.emptySubBlock;
+  GifGlobalEntries restore;
+  restore.table = before;
+  restore.count = 256;
+  GiveBackGlobalColorTable(restore);
   OpenGifMemoryStream(&stream, data, size);
-  const uint8_t* kept = DecodeGifDibRowsFrom(&stream, kFuzzRasterLimit);
-  const FileRoadState fused = TakeFileRoadState();
-  if ((kept != nullptr) != (rows != nullptr) ||
-      memcmp(&separate.globalTable, &fused.globalTable, sizeof(GifColorTable)) != 0 ||
-      memcmp(&separate.lzw, &fused.lzw, sizeof(LzwDecoderState)) != 0 || separate.emptySubBlock != fused.emptySubBlock)
+  GifImageSize image{};
+  uint8_t* fusedRows = DecodeGifDibRowsFrom(&stream, kFuzzRasterLimit, &image);
+  GifColorTable fused;
+  if (!TakeGlobalColorTable(&fused)) __builtin_trap();
+  if ((fusedRows != nullptr) != (rows != nullptr) || memcmp(&separate, &fused, sizeof(GifColorTable)) != 0)
     __builtin_trap();
   if (rows) {
-    if (LastGifImage.width != width || LastGifImage.height != height || LastGifImage.stride != stride)
-      __builtin_trap();
+    if (image.width != width || image.height != height || image.stride != stride) __builtin_trap();
     for (int y = 0; y < height; ++y)
-      if (memcmp(rows + size_t(y) * size_t(stride), kept + size_t(y) * size_t(stride), 3 * size_t(width)) != 0)
+      if (memcmp(rows + size_t(y) * size_t(stride), fusedRows + size_t(y) * size_t(stride), 3 * size_t(width)) != 0)
         __builtin_trap();
   }
   free(rows);
+  ReleaseGifDibRows(fusedRows);
 }
 
 struct After {
@@ -87,12 +75,14 @@ void FillOnce(const uint8_t* data, size_t size, uint8_t* raster, int width, int 
   memset(raster, 0, size_t(GifRasterBytes(width, height)));
   memset(out, 0, sizeof *out);
   After& after = *out;
-  after.result = bulk ? FillRaster(&stream, raster, width, height, &table, interlaced)
-                      : ReferenceFillRaster(&stream, raster, width, height, &table, interlaced);
+  static LzwDecoderState decoder;
+  memset(&decoder, 0, sizeof decoder);
+  after.result = bulk ? FillRaster(&stream, &decoder, raster, width, height, &table, interlaced)
+                      : ReferenceFillRaster(&stream, &decoder, raster, width, height, &table, interlaced);
   after.consumed = long(stream.next - data);
-  const LzwDecoderState& z = LzwState;
+  const LzwDecoderState& z = decoder;
   const int fields[11] = {z.bitPosition, z.bitEnd, z.dataEnded, z.codeSize, z.codeLimit, z.nextCode, z.previousCode,
-                          z.firstByte, z.stackTop, z.firstCodePending, emptySubBlockSeen};
+                          z.firstByte, z.stackTop, z.firstCodePending, z.emptySubBlockSeen};
   memcpy(after.fields, fields, sizeof fields);
   memcpy(after.prefixTable, z.prefixTable, sizeof z.prefixTable);
   memcpy(after.suffixTable, z.suffixTable, sizeof z.suffixTable);

@@ -2,9 +2,9 @@
 
    Every export is a plain C function with the WINAPI calling convention (__stdcall on x86), returns an int, and
    draws unscaled: 1 means the picture was found and read, 0 that it was not (the drawing calls' own results are
-   not examined). Nothing is kept from one call to the next except the GIF decoder's colour table (see QGIF_).
-   Device contexts, modules, rectangles, memory images and palettes passed in stay the caller's. Out-parameters
-   are left as the caller set them when a call returns 0, unless said otherwise.
+   not examined). Nothing is kept from one call to the next except the GIF decoder's colour table and one block
+   of memory (see QGIF_). Device contexts, modules, rectangles, memory images and palettes passed in stay the
+   caller's. Out-parameters are left as the caller set them when a call returns 0, unless said otherwise.
 
    The cell grid (columns, column, rows, row) cuts a picture into columns x rows equal cells and picks one; the
    cell is width / columns by height / rows pixels (integer division). (1, 0, 1, 0) is the whole picture. Row 0
@@ -119,15 +119,20 @@ int WINAPI QBMP_DrawMemFile(HDC hdc, const void* image, int x, int y, int column
 int WINAPI QBMP_GetMemFileInfo(const void* image, int* widthOut, int* heightOut);
 
 /* ---- GIF files (GIF87a, GIF89a): the first image, decoded by the library's own LZW decoder. ----
-   Decoding is serialised inside the library, so calls from several threads are safe; they run one after another.
-   The decoder keeps one module-wide colour table: a file without a global colour table is drawn with the table
-   of the file decoded before it, in the order the calls ran. Transparency is not drawn: extension blocks are
-   skipped, so a pixel of the transparent index takes its palette colour like any other. */
+   Calls from several threads decode at once, each with state of its own (on different device contexts, as GDI
+   wants). One thing carries over from call to call: the global colour table. Each file's global table overwrites
+   that many of its 256 entries; an image without a local table is drawn with it, so a file with a small global
+   table takes the entries past its size from whichever GIF was drawn before, and a file without one takes them
+   all. With many threads, the entries are those that the call which finished last left: each call takes the table
+   whole when it reaches its image and gives its own entries back when it finishes. Transparency is not drawn:
+   extension blocks are skipped, so a pixel of the transparent index takes its palette colour like any other. */
 
 /* Draws the first image of the file, whole and unscaled, with its top-left corner at (x, y) (its offset in the
    logical screen is not applied). Image data that stops short is drawn, the rest in colour 0; but an image that
-   claims more pixels than the rest of its file could ever encode (over 8192 a byte) is malformed. Returns 1, or
-   0 when the file is missing or malformed (nothing drawn). */
+   claims more than three times the pixels that the rest of its file could ever encode is malformed. The file is
+   read no further than it was long when the call opened it. Of the memory a call uses, at most one block of
+   8 MiB is kept for the next call (a larger picture's goes back at once). Returns 1, or 0 when the file is
+   missing or malformed (nothing drawn). */
 int WINAPI QGIF_DrawFile(HDC hdc, LPCSTR path, int x, int y);
 /* Writes the logical screen's width and height (the first image may be larger). Writes 0 to both first, so a
    failed call leaves them 0. Returns 1, or 0. Touches no decoder state. */

@@ -2,8 +2,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
-#include <system_error>
 
 #include "dib/byte_cursor.h"
 #include "file/regular_file.h"
@@ -12,49 +10,30 @@
 #include "gif/gif_state.h"
 #include "qorvel32.h"
 
-namespace {
-
-// Under GifRoadLock: the DIB rows are made in the kept block and drawn from it.
-int DrawGifFileLocked(HDC hdc, std::FILE* file, int x, int y) {
+// Each call decodes in a block it has to itself, given back before it returns, so calls on many threads run at
+// once; only the global colour table carries over, taken and given back under its own short lock, and one block
+// of screen size at most is kept for the next call.
+extern "C" int WINAPI QGIF_DrawFile(HDC hdc, LPCSTR path, int x, int y) {
+  std::FILE* file = OpenRegularFileStream(path);
+  if (!file) return 0;
   GifStream stream;
-  OpenGifFileStream(&stream, file);
-  const uint8_t* rows = DecodeGifDibRowsFrom(&stream, kGifRasterLimit);
-  if (!rows) {
-    TrimGifDrawBlock();
-    return 0;
-  }
+  GifImageSize size{};
+  uint8_t* rows = OpenGifFileStream(&stream, file) ? DecodeGifDibRowsFrom(&stream, kGifRasterLimit, &size) : nullptr;
+  std::fclose(file);
+  if (!rows) return 0;
   BITMAPINFO info;
   memset(&info, 0, sizeof info);
   info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = LastGifImage.width;
-  info.bmiHeader.biHeight = LastGifImage.height;  // positive: the rows are stored bottom row first
+  info.bmiHeader.biWidth = size.width;
+  info.bmiHeader.biHeight = size.height;  // positive: the rows are stored bottom row first
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 24;
   info.bmiHeader.biCompression = BI_RGB;
   // The drawing's own result is not looked at: success means the picture was read.
-  StretchDIBits(hdc, x, y, LastGifImage.width, LastGifImage.height, 0, 0, LastGifImage.width, LastGifImage.height,
-                rows, &info, DIB_RGB_COLORS, SRCCOPY);
-  TrimGifDrawBlock();
+  StretchDIBits(hdc, x, y, size.width, size.height, 0, 0, size.width, size.height, rows, &info, DIB_RGB_COLORS,
+                SRCCOPY);
+  ReleaseGifDibRows(rows);
   return 1;
-}
-
-}  // namespace
-
-// The module-wide records are the host's to serialise, but two threads drawing at once are safe all the same:
-// they take turns, and the colour table carries over in the order they ran. The file is opened before the turn
-// is taken, so that a name that cannot be opened at once holds up no other thread's drawing.
-extern "C" int WINAPI QGIF_DrawFile(HDC hdc, LPCSTR path, int x, int y) {
-  std::FILE* file = OpenRegularFileStream(path);
-  if (!file) return 0;
-  int result = 0;
-  try {
-    std::lock_guard<std::mutex> lock(GifRoadLock);
-    result = DrawGifFileLocked(hdc, file, x, y);
-  } catch (const std::system_error&) {
-    result = 0;  // the lock could not be taken
-  }
-  std::fclose(file);
-  return result;
 }
 
 extern "C" int WINAPI QGIF_GetFileInfo(LPCSTR path, int* widthOut, int* heightOut) {

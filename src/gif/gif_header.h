@@ -39,10 +39,11 @@ struct GifImageDescriptor {
 };
 GifImageDescriptor ReadGifImageDescriptor(const uint8_t* descriptor);
 
-// The most pixels an image may claim for the bytes that follow its descriptor. LZW makes at most about 4096 pixels
-// of one 12-bit code, 2731 a byte; three times that lets a file cut to a third of its image data still draw,
-// whatever made it. Image data that stops short draws on in entry 0, so without this bound a few bytes would
-// claim a raster of any size: such a file was never a picture that stopped short.
+// The most pixels an image may claim for the bytes that follow its descriptor, and so the most memory its call
+// commits: three times what LZW data of that many bytes can make at most, so that a file cut to a third of its
+// image data still draws, whatever made it, and small images draw with no data at all. Image data that stops
+// short draws on in entry 0, so without this bound a few bytes would claim a raster of any size: such a file was
+// never a picture that stopped short.
 uint64_t GifPixelsBackedBy(uint64_t bytes);
 
 // Why the decoder refuses an image, given the bytes of the file after its descriptor.

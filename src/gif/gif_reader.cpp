@@ -15,45 +15,65 @@ uint64_t GifRasterBytes(int width, int height) {
   return 3 * w * h + kLzwWorkspaceBytes;
 }
 
-int ReadColorTable(GifStream* stream, int count, GifColorTable* table) {
-  for (int i = 0; i < count; ++i) {
+int ReadColorTable(GifStream* stream, int count, GifColorTable* table, int* storedOut) {
+  int stored = 0;
+  for (; stored < count; ++stored) {
     uint8_t rgb[3];
-    if (!GifRead(stream, rgb, 3)) return 0;
-    table->red[i] = rgb[0];
-    table->green[i] = rgb[1];
-    table->blue[i] = rgb[2];
+    if (!GifRead(stream, rgb, 3)) break;
+    table->red[stored] = rgb[0];
+    table->green[stored] = rgb[1];
+    table->blue[stored] = rgb[2];
   }
-  return 1;
+  if (storedOut) *storedOut = stored;
+  return stored == count ? 1 : 0;
 }
 
 void SkipExtension(GifStream* stream, int /*label*/) {
-  while (ReadSubBlock(stream, subBlockScratch) > 0) {
+  uint8_t scratch[256];  // never looked at
+  while (ReadSubBlock(stream, scratch, nullptr) > 0) {
   }
 }
 
-int FillGifRows(GifStream* stream, const GifPixelRows& rows, const GifColorTable* table) {
+int FillGifRows(GifStream* stream, LzwDecoderState* z, const GifPixelRows& rows, const GifColorTable* table) {
   uint8_t minimumCodeSize;
   if (!GifReadByte(stream, &minimumCodeSize)) return 0;
-  if (LzwStart(stream, minimumCodeSize) < 0) return 0;
+  if (LzwStart(stream, z, minimumCodeSize) < 0) return 0;
   if (rows.width == 0 || rows.height == 0) return 1;
-  LzwDecodeRows(stream, table, rows);
+  LzwDecodeRows(stream, z, table, rows);
   return 1;
 }
 
-int FillRaster(GifStream* stream, uint8_t* raster, int width, int height, const GifColorTable* table,
-               bool interlaced) {
+int FillRaster(GifStream* stream, LzwDecoderState* z, uint8_t* raster, int width, int height,
+               const GifColorTable* table, bool interlaced) {
   const size_t w = width > 0 ? size_t(width) : 0;
   const size_t h = height > 0 ? size_t(height) : 0;
-  return FillGifRows(stream, GifPixelRows{raster, 0, ptrdiff_t(3 * w), w, h, interlaced, 3 * w * h}, table);
+  return FillGifRows(stream, z, GifPixelRows{raster, 0, ptrdiff_t(3 * w), w, h, interlaced, 3 * w * h}, table);
 }
 
-bool ReadGifImageStart(GifStream* stream, GifImageStart* image, uint64_t rasterLimit) {
+namespace {
+
+// The table of an image without a local one: the global table as the calls before left it, under the entries
+// that this file's global table gave (entries past its size are the earlier files').
+bool CarriedTable(const GifGlobalEntries& own, GifColorTable* table) {
+  if (own.count < 256 && !TakeGlobalColorTable(table)) return false;
+  const size_t count = size_t(own.count);
+  memcpy(table->red, own.table.red, count);
+  memcpy(table->green, own.table.green, count);
+  memcpy(table->blue, own.table.blue, count);
+  return true;
+}
+
+// Reads from the logical screen descriptor up to the first image's data; ReadGifImageStart gives the global
+// entries back when this fails.
+bool ReadUpToImageData(GifStream* stream, GifImageStart* image, uint64_t rasterLimit) {
   uint8_t header[6];
   if (!GifRead(stream, header, sizeof header) || !IsGifHeader(header)) return false;
   uint8_t screen[7];
   if (!GifRead(stream, screen, sizeof screen)) return false;
   const int globalEntries = ReadGifScreen(screen).tableEntries;
-  if (globalEntries > 0 && !ReadColorTable(stream, globalEntries, &globalColorTable)) return false;
+  // A table cut short still gives the entries read, as if they had been written where the carried ones are.
+  if (globalEntries > 0 && !ReadColorTable(stream, globalEntries, &image->global.table, &image->global.count))
+    return false;
 
   // Every byte other than an extension introducer or an image separator is passed over, the trailer too.
   for (;;) {
@@ -83,16 +103,28 @@ bool ReadGifImageStart(GifStream* stream, GifImageStart* image, uint64_t rasterL
     memset(&image->table, 0, sizeof image->table);  // entries past the table's size are black
     return ReadColorTable(stream, descriptor.tableEntries, &image->table) != 0;
   }
-  image->table = globalColorTable;
-  return true;
+  return CarriedTable(image->global, &image->table);
+}
+
+}  // namespace
+
+bool ReadGifImageStart(GifStream* stream, GifImageStart* image, uint64_t rasterLimit) {
+  image->global.count = 0;
+  if (ReadUpToImageData(stream, image, rasterLimit)) return true;
+  GiveBackGlobalColorTable(image->global);
+  return false;
 }
 
 uint8_t* DecodeGifStream(GifStream* stream, int* widthOut, int* heightOut, uint64_t rasterLimit) {
   GifImageStart image;
   if (!ReadGifImageStart(stream, &image, rasterLimit)) return nullptr;
   uint8_t* raster = static_cast<uint8_t*>(malloc(size_t(GifRasterBytes(image.width, image.height))));
-  if (!raster) return nullptr;
-  if (!FillRaster(stream, raster, image.width, image.height, &image.table, image.interlaced)) {
+  LzwDecoderState* decoder = static_cast<LzwDecoderState*>(calloc(1, sizeof(LzwDecoderState)));
+  const bool filled = raster && decoder &&
+                      FillRaster(stream, decoder, raster, image.width, image.height, &image.table, image.interlaced);
+  free(decoder);
+  GiveBackGlobalColorTable(image.global);
+  if (!filled) {
     free(raster);
     return nullptr;
   }
@@ -106,8 +138,8 @@ uint8_t* DecodeGifFile(const char* path, int* widthOut, int* heightOut) {
   FILE* file = OpenRegularFileStream(path);
   if (!file) return nullptr;
   GifStream stream;
-  OpenGifFileStream(&stream, file);
-  uint8_t* raster = DecodeGifStream(&stream, widthOut, heightOut, kGifRasterLimit);
+  uint8_t* raster =
+      OpenGifFileStream(&stream, file) ? DecodeGifStream(&stream, widthOut, heightOut, kGifRasterLimit) : nullptr;
   fclose(file);
   return raster;
 }

@@ -13,38 +13,43 @@
 uint64_t GifRasterBytes(int width, int height);
 
 // Reads count (2 to 256) RGB entries into table: 1, or 0 when the stream ended first (the entries read stay).
-int ReadColorTable(GifStream* stream, int count, GifColorTable* table);
+// The number of entries stored goes to *storedOut unless it is null.
+int ReadColorTable(GifStream* stream, int count, GifColorTable* table, int* storedOut = nullptr);
 
 // Skips the data sub-blocks of an extension; every label is skipped alike and no field has an effect.
 void SkipExtension(GifStream* stream, int label);
 
-// Decodes the image data at the stream (its minimum code size byte first) into rows, in the way FillRaster
-// describes: 1, or 0 when there is no minimum code size byte or the decoder refuses it.
-int FillGifRows(GifStream* stream, const GifPixelRows& rows, const GifColorTable* table);
+// Decodes the image data at the stream (its minimum code size byte first) into rows with the decoder z, in the
+// way FillRaster describes: 1, or 0 when there is no minimum code size byte or the decoder refuses it.
+int FillGifRows(GifStream* stream, LzwDecoderState* z, const GifPixelRows& rows, const GifColorTable* table);
 
 // Decodes the image data at the stream (its minimum code size byte first) into raster, GifRasterBytes(width,
-// height) bytes: RGB, top row first, rows without gaps. 1, or 0 when there is no minimum code size byte or the
-// decoder refuses it. Data that stops short still returns 1: the pixels not reached are 0, 0, 0, and data that
-// runs out without an end code colours the rest with entry 0.
-int FillRaster(GifStream* stream, uint8_t* raster, int width, int height, const GifColorTable* table,
-               bool interlaced);
+// height) bytes, with the decoder z: RGB, top row first, rows without gaps. 1, or 0 when there is no minimum code
+// size byte or the decoder refuses it. Data that stops short still returns 1: the pixels not reached are 0, 0, 0,
+// and data that runs out without an end code colours the rest with entry 0.
+int FillRaster(GifStream* stream, LzwDecoderState* z, uint8_t* raster, int width, int height,
+               const GifColorTable* table, bool interlaced);
 
 // The first image as the stream reader finds it: its size, row order and the colour table that colours it.
 struct GifImageStart {
   int width;
   int height;
   bool interlaced;
-  GifColorTable table;  // the local table, or a copy of globalColorTable as it stood
+  // The local table; or, for an image without one, the file's global entries over the carried global table as
+  // it stood when the image was reached.
+  GifColorTable table;
+  GifGlobalEntries global;  // what the file's global table gave, carried over when the call finishes
 };
 
-// Reads from the header up to the first image's data (its minimum code size byte is next), updating
-// globalColorTable from the file's global table. False when the stream is no GIF, ends first, or the image is
-// empty, claims more pixels than the rest of the stream can back, or its raster is larger than rasterLimit bytes.
+// Reads from the header up to the first image's data (its minimum code size byte is next). False when the stream
+// is no GIF, ends first, or the image is empty, claims more pixels than the rest of the stream can back, or its
+// raster is larger than rasterLimit bytes; the file's global entries have then been given back. On true the
+// caller gives back image->global with GiveBackGlobalColorTable once its decoding has ended.
 bool ReadGifImageStart(GifStream* stream, GifImageStart* image, uint64_t rasterLimit);
 
 // The first image of the GIF at the stream, as a raster that the caller releases with free(), with its width and
 // height; null when the stream is no GIF, ends before the image, or the image is empty or larger than
-// rasterLimit bytes. Updates globalColorTable from the file's global table.
+// rasterLimit bytes. Carries the file's global table over to later calls.
 uint8_t* DecodeGifStream(GifStream* stream, int* widthOut, int* heightOut, uint64_t rasterLimit);
 
 // DecodeGifStream over the file at path, opened as raw bytes and closed before returning.

@@ -1,9 +1,9 @@
-// The GIF decoder's module-wide records, zero when the library is loaded and never cleared.
+// The GIF decoder's records: the LZW state that one decoding owns, and the colour table that carries over from
+// one call to the next, the only record the library keeps between calls.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <mutex>
 
 // A GIF colour table as the reader holds it: three planes of 256 bytes; entry i is (red[i], green[i], blue[i]).
 struct GifColorTable {
@@ -12,7 +12,8 @@ struct GifColorTable {
   uint8_t blue[256];
 };
 
-// The LZW code reader and decoder of the image being decoded.
+// The LZW code reader and decoder of one image. Each decoding has its own, zeroed before it starts (on the
+// caller's stack, or in the block of the call that decodes), so images decode on many threads at once.
 struct LzwDecoderState {
   // Code reader. Bytes 0 and 1 of codeBuffer carry the last two bytes of the previous fill (the bits not yet
   // read); from byte 2 on it holds the last sub-block read. Bit p is bit (p mod 8) of byte (p div 8).
@@ -21,6 +22,8 @@ struct LzwDecoderState {
   int32_t bitPosition;      // next bit to read
   int32_t bitEnd;           // 8 x codeBufferBytes: first bit past the valid data
   int32_t dataEnded;        // the terminator or a failed read has ended the image data
+  // Set by each sub-block read of the code reader that reads its length byte: 1 when the length was 0, else 0.
+  int32_t emptySubBlockSeen;
 
   // Decoder.
   int32_t minCodeSize;       // 0 to 11
@@ -38,29 +41,25 @@ struct LzwDecoderState {
   int32_t stackTop;          // bytes on pixelStack, 0 to 8192
 };
 
-// The storage that QGIF_DrawFile keeps from one call to the next, so that drawing pictures of one size again
-// takes no fresh pages: the last picture's DIB rows and the decoder's workspace after them, exactly the bytes
-// that picture needed. Released at detach.
-struct GifDrawBlock {
-  uint8_t* data;
-  size_t bytes;
-};
-
-// Size and row stride of the last GIF image turned into DIB rows.
+// Size and row stride of a GIF image turned into DIB rows.
 struct GifImageSize {
   int width;
   int height;
   int stride;
 };
 
-extern LzwDecoderState LzwState;
-// Set by each ReadSubBlock that reads its length byte: 1 when the length was 0, else 0.
-extern int emptySubBlockSeen;
-// The last global colour table read; a file without tables of its own is coloured by what it holds.
-extern GifColorTable globalColorTable;
-// Where the sub-blocks of skipped extensions are read; never looked at.
-extern uint8_t subBlockScratch[256];
-extern GifImageSize LastGifImage;
-extern GifDrawBlock LastGifDrawBlock;
-// Held by QGIF_DrawFile for its whole road: the records above belong to one drawing at a time.
-extern std::mutex GifRoadLock;
+// The entries that one file's global colour table gave: the first count entries of table.
+struct GifGlobalEntries {
+  GifColorTable table;
+  int count;
+};
+
+// The global colour table as the calls that finished left it: each file's global table overwrites its first
+// entries, nothing else writes it and nothing clears it. A file whose image has no table of its own is coloured
+// by it, its own global entries first. It is taken and given back under a short lock of its own, so that calls
+// on many threads decode at once and still see what the last call to finish left.
+//
+// Copies the table as it stands into table; false (table untouched) when the lock cannot be had.
+bool TakeGlobalColorTable(GifColorTable* table);
+// Writes the first entries.count entries over it, as the call that read them finishes.
+void GiveBackGlobalColorTable(const GifGlobalEntries& entries);

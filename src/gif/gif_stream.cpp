@@ -5,20 +5,7 @@ void OpenGifMemoryStream(GifStream* stream, const void* bytes, size_t size) {
   stream->next = static_cast<const uint8_t*>(bytes);
   stream->end = stream->next + (bytes ? size : 0);
   stream->file = nullptr;
-}
-
-void OpenGifFileStream(GifStream* stream, FILE* file) {
-  stream->next = stream->buffer;
-  stream->end = stream->buffer;
-  stream->file = file;
-}
-
-bool GifRefill(GifStream* stream) {
-  if (!stream->file) return false;
-  const size_t got = fread(stream->buffer, 1, sizeof stream->buffer, stream->file);
-  stream->next = stream->buffer;
-  stream->end = stream->buffer + got;
-  return got > 0;
+  stream->fileBytesLeft = 0;
 }
 
 namespace {
@@ -40,12 +27,31 @@ bool FilePositionAndLength(FILE* file, int64_t* position, int64_t* length) {
 
 }  // namespace
 
-uint64_t GifBytesLeft(GifStream* stream) {
-  const uint64_t buffered = static_cast<uint64_t>(stream->end - stream->next);
-  if (!stream->file) return buffered;
+bool OpenGifFileStream(GifStream* stream, FILE* file) {
+  stream->next = stream->buffer;
+  stream->end = stream->buffer;
+  stream->file = file;
   int64_t position = 0, length = 0;
-  if (!FilePositionAndLength(stream->file, &position, &length)) return UINT64_MAX;
-  return buffered + static_cast<uint64_t>(length - position);
+  const bool known = file && FilePositionAndLength(file, &position, &length);
+  stream->fileBytesLeft = known ? static_cast<uint64_t>(length - position) : 0;
+  return known;
+}
+
+bool GifRefill(GifStream* stream) {
+  if (!stream->file || stream->fileBytesLeft == 0) return false;
+  size_t want = sizeof stream->buffer;
+  if (stream->fileBytesLeft < want) want = static_cast<size_t>(stream->fileBytesLeft);
+  const size_t got = fread(stream->buffer, 1, want, stream->file);
+  stream->fileBytesLeft -= got;
+  // A file cut shorter since it was opened ends where its bytes end.
+  if (got < want) stream->fileBytesLeft = 0;
+  stream->next = stream->buffer;
+  stream->end = stream->buffer + got;
+  return got > 0;
+}
+
+uint64_t GifBytesLeft(const GifStream* stream) {
+  return static_cast<uint64_t>(stream->end - stream->next) + stream->fileBytesLeft;
 }
 
 bool GifRead(GifStream* stream, void* destination, size_t size) {

@@ -3,26 +3,25 @@
 
 #include <cstring>
 
-#include "gif/gif_state.h"
 
-int ReadSubBlock(GifStream* stream, uint8_t* buffer) {
+int ReadSubBlock(GifStream* stream, uint8_t* buffer, int32_t* emptySubBlockSeen) {
   uint8_t length;
   if (!GifReadByte(stream, &length)) return -1;
-  emptySubBlockSeen = length == 0 ? 1 : 0;
+  if (emptySubBlockSeen) *emptySubBlockSeen = length == 0 ? 1 : 0;
   if (length == 0) return 0;
   if (!GifRead(stream, buffer, length)) return -1;
   return length;
 }
 
-void LzwFill(GifStream* stream, int n) {
-  LzwDecoderState& z = LzwState;
+void LzwFill(GifStream* stream, LzwDecoderState* state, int n) {
+  LzwDecoderState& z = *state;
   do {
     // The unread bits (never more than 12) sit in the last two bytes; keep them in front of the new ones.
     if (z.codeBufferBytes >= 2) {
       z.codeBuffer[0] = z.codeBuffer[z.codeBufferBytes - 2];
       z.codeBuffer[1] = z.codeBuffer[z.codeBufferBytes - 1];
     }
-    int count = ReadSubBlock(stream, z.codeBuffer + 2);
+    int count = ReadSubBlock(stream, z.codeBuffer + 2, &z.emptySubBlockSeen);
     if (count <= 0) {
       z.dataEnded = 1;
       count = 0;
@@ -37,11 +36,11 @@ void LzwFill(GifStream* stream, int n) {
   } while (!z.dataEnded && z.bitPosition + n > z.bitEnd);
 }
 
-int LzwReadCode(GifStream* stream, int n) {
-  LzwDecoderState& z = LzwState;
+int LzwReadCode(GifStream* stream, LzwDecoderState* state, int n) {
+  LzwDecoderState& z = *state;
   if (z.bitPosition + n >= z.bitEnd) {
     if (z.dataEnded) return 0;
-    LzwFill(stream, n);
+    LzwFill(stream, state, n);
   }
   const uint8_t* bytes = z.codeBuffer + (z.bitPosition >> 3);
   const uint32_t word = uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16;
@@ -49,16 +48,16 @@ int LzwReadCode(GifStream* stream, int n) {
   return int((word >> ((z.bitPosition - n) & 7)) & ((1u << n) - 1));
 }
 
-void LzwResetTable() {
-  LzwDecoderState& z = LzwState;
+void LzwResetTable(LzwDecoderState* state) {
+  LzwDecoderState& z = *state;
   memset(z.prefixTable, 0, sizeof z.prefixTable);
   memset(z.suffixTable, 0, sizeof z.suffixTable);
   for (int i = 0; i < z.clearCode && i < 4096; ++i) z.suffixTable[i] = uint8_t(i);
 }
 
-int LzwStart(GifStream*, int minimumCodeSize) {
+int LzwStart(GifStream*, LzwDecoderState* state, int minimumCodeSize) {
   if (minimumCodeSize < 0 || minimumCodeSize > 11) return -1;
-  LzwDecoderState& z = LzwState;
+  LzwDecoderState& z = *state;
   z.minCodeSize = minimumCodeSize;
   z.codeSize = minimumCodeSize + 1;
   z.clearCode = 1 << minimumCodeSize;
@@ -69,37 +68,37 @@ int LzwStart(GifStream*, int minimumCodeSize) {
   z.bitEnd = 0;
   z.dataEnded = 0;
   z.firstCodePending = 1;
-  LzwResetTable();
+  LzwResetTable(state);
   z.stackTop = 0;
   return 0;
 }
 
-int LzwReadFirstCode(GifStream* stream) {
-  LzwDecoderState& z = LzwState;
+int LzwReadFirstCode(GifStream* stream, LzwDecoderState* state) {
+  LzwDecoderState& z = *state;
   int code;
   do {
-    code = LzwReadCode(stream, z.codeSize);
+    code = LzwReadCode(stream, state, z.codeSize);
     z.previousCode = code;
     z.firstByte = code;
   } while (code == z.clearCode);
   return code;
 }
 
-int LzwDecodeCode(GifStream* stream, int code) {
-  LzwDecoderState& z = LzwState;
+int LzwDecodeCode(GifStream* stream, LzwDecoderState* state, int code) {
+  LzwDecoderState& z = *state;
   if (code == z.clearCode) {
-    LzwResetTable();
+    LzwResetTable(state);
     z.codeSize = z.minCodeSize + 1;
     z.codeLimit = 2 * z.clearCode;
     z.nextCode = z.clearCode + 2;
     z.stackTop = 0;
-    return LzwReadFirstCode(stream);
+    return LzwReadFirstCode(stream, state);
   }
   if (code == z.endCode) {
     // When the last fill did not meet the terminator, skip to it, so the stream stands after the image data.
-    if (!emptySubBlockSeen) {
+    if (!z.emptySubBlockSeen) {
       uint8_t scratch[260];
-      while (ReadSubBlock(stream, scratch) > 0) {
+      while (ReadSubBlock(stream, scratch, &z.emptySubBlockSeen) > 0) {
       }
     }
     return kLzwEndCode;
@@ -133,12 +132,12 @@ int LzwDecodeCode(GifStream* stream, int code) {
   return z.pixelStack[--z.stackTop];
 }
 
-int LzwNextIndex(GifStream* stream) {
-  LzwDecoderState& z = LzwState;
+int LzwNextIndex(GifStream* stream, LzwDecoderState* state) {
+  LzwDecoderState& z = *state;
   if (z.firstCodePending) {
     z.firstCodePending = 0;
-    return LzwReadFirstCode(stream);
+    return LzwReadFirstCode(stream, state);
   }
   if (z.stackTop > 0) return z.pixelStack[--z.stackTop];
-  return LzwDecodeCode(stream, LzwReadCode(stream, z.codeSize));
+  return LzwDecodeCode(stream, state, LzwReadCode(stream, state, z.codeSize));
 }

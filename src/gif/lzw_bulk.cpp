@@ -2,9 +2,9 @@
 // table's colours), instead of being walked through the prefix table onto pixelStack and handed out one index at
 // a time. The pixels go straight to their final rows, so no later pass moves them.
 //
-// It keeps LzwState exactly as LzwNextIndex would, and falls back to the exact steps of lzw.cpp for everything
-// that valid data meets rarely (clear and end codes, the last string of the image) or that corrupt data brings
-// (first codes that are no literal, codes beyond the next free entry, and the table made from them).
+// It keeps the decoder state exactly as LzwNextIndex would, and falls back to the exact steps of lzw.cpp for
+// everything that valid data meets rarely (clear and end codes, the last string of the image) or that corrupt data
+// brings (first codes that are no literal, codes beyond the next free entry, and the table made from them).
 #include "gif/lzw_bulk.h"
 
 #include <cstring>
@@ -30,8 +30,10 @@ static_assert(sizeof(CopyEntry) == 8, "a copy entry is one 64-bit word");
 constexpr uint8_t kExactSteps = 1;  // clear and end codes
 constexpr uint8_t kNoRun = 2;       // the string's pixels lie in more than one row: offset is its position
 
-// One image is decoded at a time, as LzwState is.
-CopyEntry copyTable[4096];
+// The copy table lives in the workspace, which has no alignment of its own: entries go in and out as bytes.
+inline void StoreEntry(uint8_t* table, int code, const CopyEntry& entry) {
+  memcpy(table + 8 * size_t(code), &entry, sizeof entry);
+}
 
 // The literal colours in the workspace: entry 256 is the black of indices beyond the table.
 constexpr size_t kBlackEntry = 256;
@@ -168,16 +170,18 @@ inline void CopyString(uint8_t* destination, const uint8_t* source, size_t bytes
 
 }  // namespace
 
-size_t LzwDecodeRows(GifStream* stream, const GifColorTable* table, const GifPixelRows& rows) {
-  LzwDecoderState& z = LzwState;
+size_t LzwDecodeRows(GifStream* stream, LzwDecoderState* state, const GifColorTable* table,
+                     const GifPixelRows& rows) {
+  LzwDecoderState& z = *state;
   uint8_t* const block = rows.block;
   uint8_t* const palette = block + rows.workspace;
+  uint8_t* const copyTable = palette + kLzwPaletteBytes;
   for (size_t i = 0; i < 256; ++i) {
     palette[3 * i] = table->red[i];
     palette[3 * i + 1] = table->green[i];
     palette[3 * i + 2] = table->blue[i];
   }
-  memset(palette + 3 * kBlackEntry, 0, kLzwWorkspaceBytes - 3 * kBlackEntry);
+  memset(palette + 3 * kBlackEntry, 0, kLzwPaletteBytes - 3 * kBlackEntry);
   const uint8_t* const black = palette + 3 * kBlackEntry;
 
   RowWriter w{};
@@ -202,9 +206,9 @@ size_t LzwDecodeRows(GifStream* stream, const GifColorTable* table, const GifPix
   if (copyable) {
     const int literals = z.clearCode < 4096 ? z.clearCode : 4096;
     for (int code = 0; code < literals; ++code)
-      copyTable[code] = CopyEntry{uint32_t(rows.workspace + 3 * size_t(code & 0xFF)), 1, uint8_t(code), 0};
+      StoreEntry(copyTable, code, CopyEntry{uint32_t(rows.workspace + 3 * size_t(code & 0xFF)), 1, uint8_t(code), 0});
     for (int code = literals; code < literals + 2 && code < 4096; ++code)
-      copyTable[code] = CopyEntry{0, 0, 0, kExactSteps};
+      StoreEntry(copyTable, code, CopyEntry{0, 0, 0, kExactSteps});
   }
 
   // Whether every entry from clearCode + 2 to nextCode - 1 is in copyTable, previousCode's string was the last
@@ -237,7 +241,7 @@ size_t LzwDecodeRows(GifStream* stream, const GifColorTable* table, const GifPix
           } else {
             z.bitPosition = bitPosition;
             z.bitEnd = bitEnd;
-            code = LzwReadCode(stream, codeSize);
+            code = LzwReadCode(stream, state, codeSize);
             bitPosition = z.bitPosition;
             bitEnd = z.bitEnd;
           }
@@ -252,7 +256,7 @@ size_t LzwDecodeRows(GifStream* stream, const GifColorTable* table, const GifPix
         uint8_t* const start = dest;
         uint64_t entry;  // this code's string as a copy entry
         if (code < nextCode) {
-          memcpy(&entry, &copyTable[code], sizeof entry);
+          memcpy(&entry, copyTable + 8 * size_t(code), sizeof entry);
           const size_t bytes = 3 * (size_t(entry >> 32) & 0xFFFF);
           if ((entry >> 56) == 0 && bytes + kCopyOverrun <= size_t(rowEnd - dest)) {
             CopyString(dest, block + uint32_t(entry), bytes);
@@ -271,7 +275,7 @@ size_t LzwDecodeRows(GifStream* stream, const GifColorTable* table, const GifPix
             if (InOneRow(w, rowsAtStart)) {
               // Written in one run, the string can be copied from here on.
               entry = (entry & 0x00FFFFFF00000000u) | uint32_t(start - block);
-              if (flags) memcpy(&copyTable[code], &entry, sizeof entry);
+              if (flags) memcpy(copyTable + 8 * size_t(code), &entry, sizeof entry);
             } else {
               entry |= uint64_t(kNoRun) << 56;
             }
@@ -319,7 +323,7 @@ size_t LzwDecodeRows(GifStream* stream, const GifColorTable* table, const GifPix
             const size_t previousStart = Written(w) - length - ((size_t(pending >> 32) & 0xFFFF) - 1);
             made = (pending & 0x00FFFFFF00000000u) | uint32_t(previousStart) | uint64_t(kNoRun) << 56;
           }
-          memcpy(&copyTable[nextCode], &made, sizeof made);
+          memcpy(copyTable + 8 * size_t(nextCode), &made, sizeof made);
           ++nextCode;
           if (nextCode > int(codeMask) && codeSize < 12) {
             ++codeSize;
@@ -349,11 +353,11 @@ size_t LzwDecodeRows(GifStream* stream, const GifColorTable* table, const GifPix
     bool firstCode = false;
     if (code >= 0) {
       firstCode = code == z.clearCode;
-      value = LzwDecodeCode(stream, code);
+      value = LzwDecodeCode(stream, state, code);
     } else if (z.firstCodePending) {
       z.firstCodePending = 0;
       firstCode = true;
-      value = LzwReadFirstCode(stream);
+      value = LzwReadFirstCode(stream, state);
     } else if (z.stackTop > 0) {
       value = z.pixelStack[--z.stackTop];
     } else if (z.dataEnded && z.nextCode == 4096 && z.bitPosition + z.codeSize >= z.bitEnd) {
@@ -364,9 +368,9 @@ size_t LzwDecodeRows(GifStream* stream, const GifColorTable* table, const GifPix
       z.firstByte = 0;
       break;
     } else {
-      code = LzwReadCode(stream, z.codeSize);
+      code = LzwReadCode(stream, state, z.codeSize);
       firstCode = code == z.clearCode;
-      value = LzwDecodeCode(stream, code);
+      value = LzwDecodeCode(stream, state, code);
     }
     if (value < 0) break;
     uint8_t* const start = w.dest;

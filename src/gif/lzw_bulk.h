@@ -9,8 +9,10 @@
 #include "gif/gif_stream.h"
 
 // Bytes of the decoder's workspace that follow the rows in their block: the colours of the table, 3 bytes an
-// entry, and room for the wide reads of a string copy past the last row and past the colours.
-constexpr size_t kLzwWorkspaceBytes = 832;
+// entry, and room for the wide reads of a string copy past the last row and past the colours; then where each
+// string of the table can be copied from, 8 bytes an entry. The workspace belongs to the call, as the rows do.
+constexpr size_t kLzwPaletteBytes = 832;
+constexpr size_t kLzwWorkspaceBytes = kLzwPaletteBytes + 4096 * 8;
 
 // Where the decoded pixels go: height rows of 3 x width bytes, picture row y beginning firstRow + y x rowStep
 // bytes into block (rowStep is negative for rows stored bottom row first). The rows take their pixels in the
@@ -26,7 +28,8 @@ struct GifPixelRows {
   size_t workspace;
 };
 
-// After LzwStart: stores up to width x height pixels coloured from table (indices of 256 or more, which only
-// first codes of corrupt data give, as 0, 0, 0), exactly as that many calls of LzwNextIndex would deliver them,
-// stopping at the first negative result; the pixels not reached are set to 0, 0, 0. Returns the pixels stored.
-size_t LzwDecodeRows(GifStream* stream, const GifColorTable* table, const GifPixelRows& rows);
+// After LzwStart on z: stores up to width x height pixels coloured from table (indices of 256 or more, which
+// only first codes of corrupt data give, as 0, 0, 0), exactly as that many calls of LzwNextIndex would deliver
+// them, stopping at the first negative result; the pixels not reached are set to 0, 0, 0. Returns the pixels
+// stored.
+size_t LzwDecodeRows(GifStream* stream, LzwDecoderState* z, const GifColorTable* table, const GifPixelRows& rows);

@@ -74,11 +74,14 @@ TEST(GifRegress, KeptInputsGiveTheirExpectedOutcomes) {
   // index has a colour of its own.
   for (const KeptInput& input : ReadKeptInputs("gif_regress")) {
     SCOPED_TRACE(input.name);
+    GifGlobalEntries distinct;
+    distinct.count = 256;
     for (int i = 0; i < 256; ++i) {
-      globalColorTable.red[i] = uint8_t(i);
-      globalColorTable.green[i] = uint8_t(i * 3);
-      globalColorTable.blue[i] = uint8_t(~i);
+      distinct.table.red[i] = uint8_t(i);
+      distinct.table.green[i] = uint8_t(i * 3);
+      distinct.table.blue[i] = uint8_t(~i);
     }
+    GiveBackGlobalColorTable(distinct);
     EXPECT_EQ(DescribeDecoding(ReadWholeFile(input.path)), input.expected);
   }
 }

@@ -62,8 +62,13 @@ inline uint8_t* ReferenceDecodeGifStream(GifStream* stream, int* widthOut, int* 
   if (!ReadGifImageStart(stream, &image, rasterLimit)) return nullptr;
   const size_t bytes = 3 * size_t(image.width) * size_t(image.height);
   uint8_t* raster = static_cast<uint8_t*>(calloc(bytes, 1));
-  if (!raster) return nullptr;
-  if (!ReferenceFillRaster(stream, raster, image.width, image.height, &image.table, image.interlaced)) {
+  LzwDecoderState* decoder = static_cast<LzwDecoderState*>(calloc(1, sizeof(LzwDecoderState)));
+  const bool filled = raster && decoder &&
+                      ReferenceFillRaster(stream, decoder, raster, image.width, image.height, &image.table,
+                                          image.interlaced);
+  free(decoder);
+  GiveBackGlobalColorTable(image.global);
+  if (!filled) {
     free(raster);
     return nullptr;
   }
@@ -73,21 +78,23 @@ inline uint8_t* ReferenceDecodeGifStream(GifStream* stream, int* widthOut, int* 
 }
 
 // The first image of the GIF file at path as bottom-up BGR rows padded to 4 bytes, released with free(); its
-// size and stride in LastGifImage. Null when the file cannot be decoded or the rows cannot be had.
-inline uint8_t* LoadGifDib(const char* path) {
+// size and stride in *image. Null when the file cannot be decoded or the rows cannot be had (*image keeps what
+// it held, but for a failing PadRows or FlipRows, which leave the size written).
+inline uint8_t* LoadGifDib(const char* path, GifImageSize* image) {
   if (!path) return nullptr;
   FILE* file = OpenRegularFileStream(path);
   if (!file) return nullptr;
   GifStream stream;
-  OpenGifFileStream(&stream, file);
-  uint8_t* raster = ReferenceDecodeGifStream(&stream, &LastGifImage.width, &LastGifImage.height, kGifRasterLimit);
+  uint8_t* raster = OpenGifFileStream(&stream, file)
+                        ? ReferenceDecodeGifStream(&stream, &image->width, &image->height, kGifRasterLimit)
+                        : nullptr;
   fclose(file);
   if (!raster) return nullptr;
-  SwapRedBlue(raster, LastGifImage.width, LastGifImage.height);
-  uint8_t* rows = PadRows(raster, LastGifImage.width, LastGifImage.height, &LastGifImage.stride);
+  SwapRedBlue(raster, image->width, image->height);
+  uint8_t* rows = PadRows(raster, image->width, image->height, &image->stride);
   free(raster);
   if (!rows) return nullptr;
-  if (!FlipRows(rows, LastGifImage.stride, LastGifImage.height)) {
+  if (!FlipRows(rows, image->stride, image->height)) {
     free(rows);
     return nullptr;
   }

@@ -1,4 +1,4 @@
-// DIB conversion of a decoded raster: strides, channel order, padding, row order and LastGifImage.
+// DIB conversion of a decoded raster: strides, channel order, padding, row order and the image size.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -67,86 +67,75 @@ TEST(LoadGifDib, TwoByTwoBecomesBottomUpBgrRows) {
                          .Trailer()
                          .bytes;
   const TempFile path("2x2.gif", file);
-  uint8_t* rows = LoadGifDib(path.path());
+  GifImageSize image{};
+  uint8_t* rows = LoadGifDib(path.path(), &image);
   ASSERT_NE(rows, nullptr);
-  EXPECT_EQ(LastGifImage.width, 2);
-  EXPECT_EQ(LastGifImage.height, 2);
-  EXPECT_EQ(LastGifImage.stride, 8);
+  EXPECT_EQ(image.width, 2);
+  EXPECT_EQ(image.height, 2);
+  EXPECT_EQ(image.stride, 8);
   // Blue, white; then red, green (each followed by 2 pad bytes).
   EXPECT_EQ(std::vector<uint8_t>(rows, rows + 6), (std::vector<uint8_t>{0xFF, 0, 0, 0xFF, 0xFF, 0xFF}));
   EXPECT_EQ(std::vector<uint8_t>(rows + 8, rows + 14), (std::vector<uint8_t>{0, 0, 0xFF, 0, 0xFF, 0}));
   free(rows);
 
-  // A failed decode leaves LastGifImage as it was.
-  EXPECT_EQ(LoadGifDib("no such file.gif"), nullptr);
-  EXPECT_EQ(LastGifImage.width, 2);
-  EXPECT_EQ(LastGifImage.stride, 8);
+  // A failed decode leaves the size as it was.
+  EXPECT_EQ(LoadGifDib("no such file.gif", &image), nullptr);
+  EXPECT_EQ(image.width, 2);
+  EXPECT_EQ(image.stride, 8);
 }
 
-// What a road leaves behind: its DIB rows (pixel bytes only; the pad bytes carry nothing) and the module-wide
-// records that later calls see.
+// What a road leaves behind: its DIB rows (pixel bytes only; the pad bytes carry nothing), the size it gives
+// them and the global colour table that later calls see.
 struct RoadResult {
   bool drawn = false;
   Bytes rows;
   GifImageSize image{};
   GifColorTable globalTable{};
-  Bytes lzw;
-  int emptySubBlock = 0;
 };
 
-RoadResult Snapshot(const uint8_t* rows) {
+// Takes the rows and releases them.
+RoadResult Snapshot(uint8_t* rows, const GifImageSize& image, void (*release)(uint8_t*)) {
   RoadResult result;
   result.drawn = rows != nullptr;
-  result.image = LastGifImage;
-  result.globalTable = globalColorTable;
-  // The bytes of pixelStack above its top are never read again: the plain decoder leaves strings there, the bulk
-  // decoder does not.
-  LzwDecoderState state = LzwState;
-  memset(state.pixelStack + state.stackTop, 0, sizeof state.pixelStack - size_t(state.stackTop));
-  const auto* lzw = reinterpret_cast<const uint8_t*>(&state);
-  result.lzw.assign(lzw, lzw + sizeof state);
-  result.emptySubBlock = emptySubBlockSeen;
+  result.image = image;
+  EXPECT_TRUE(TakeGlobalColorTable(&result.globalTable));
   if (rows) {
-    const size_t rowBytes = 3 * size_t(LastGifImage.width);
-    for (int y = 0; y < LastGifImage.height; ++y) {
-      const uint8_t* row = rows + size_t(y) * size_t(LastGifImage.stride);
+    const size_t rowBytes = 3 * size_t(image.width);
+    for (int y = 0; y < image.height; ++y) {
+      const uint8_t* row = rows + size_t(y) * size_t(image.stride);
       result.rows.insert(result.rows.end(), row, row + rowBytes);
     }
   }
+  release(rows);
   return result;
 }
 
-// The module-wide records as they stood before a road ran, put back before the other road runs.
-struct SavedState {
-  GifImageSize image = LastGifImage;
-  GifColorTable globalTable = globalColorTable;
-  LzwDecoderState lzw = LzwState;
-  int emptySubBlock = emptySubBlockSeen;
-  void Restore() const {
-    LastGifImage = image;
-    globalColorTable = globalTable;
-    LzwState = lzw;
-    emptySubBlockSeen = emptySubBlock;
-  }
-};
+// Puts back the global colour table as it stood before a road ran, before the other road runs.
+void RestoreGlobalTable(const GifColorTable& table) {
+  GifGlobalEntries all;
+  all.table = table;
+  all.count = 256;
+  GiveBackGlobalColorTable(all);
+}
 
 // Returns whether the picture was drawn. Each test names its own file: CTest runs the tests side by side.
 bool ExpectSameRoads(const char* name, const Bytes& bytes) {
   const TempFile file(name, bytes);
   const char* path = file.path();
-  const SavedState before;
-  uint8_t* separate = LoadGifDib(path);
-  const RoadResult expected = Snapshot(separate);
-  free(separate);
-  before.Restore();
-  const RoadResult fused = Snapshot(DecodeGifDibRows(path));
+  GifColorTable before;
+  EXPECT_TRUE(TakeGlobalColorTable(&before));
+  GifImageSize separateSize{-1, -1, -1};
+  uint8_t* separate = LoadGifDib(path, &separateSize);
+  const RoadResult expected = Snapshot(separate, separateSize, [](uint8_t* rows) { free(rows); });
+  RestoreGlobalTable(before);
+  GifImageSize fusedSize{-1, -1, -1};
+  uint8_t* fusedRows = DecodeGifDibRows(path, &fusedSize);
+  const RoadResult fused = Snapshot(fusedRows, fusedSize, ReleaseGifDibRows);
   EXPECT_EQ(fused.drawn, expected.drawn);
   EXPECT_EQ(fused.image.width, expected.image.width);
   EXPECT_EQ(fused.image.height, expected.image.height);
   EXPECT_EQ(fused.image.stride, expected.image.stride);
   EXPECT_EQ(memcmp(&fused.globalTable, &expected.globalTable, sizeof(GifColorTable)), 0);
-  EXPECT_TRUE(fused.lzw == expected.lzw) << "decoder state differs";
-  EXPECT_EQ(fused.emptySubBlock, expected.emptySubBlock);
   EXPECT_TRUE(fused.rows == expected.rows) << "DIB rows differ";
   return expected.drawn;
 }
@@ -192,8 +181,8 @@ Bytes RandomGif(std::mt19937& random) {
   return gif.bytes;
 }
 
-// The drawing road makes its rows in one kept block; the separate steps must agree with it on every input.
-TEST(DecodeGifDibRows, SameRowsAndStateAsLoadGifDib) {
+// The drawing road makes its rows in one block of its own; the separate steps must agree with it on every input.
+TEST(DecodeGifDibRows, SameRowsAndTableAsLoadGifDib) {
   std::mt19937 random(99);
   int drawn = 0;
   for (int round = 0; round < 400; ++round) {
@@ -202,10 +191,9 @@ TEST(DecodeGifDibRows, SameRowsAndStateAsLoadGifDib) {
     if (HasFailure()) break;
   }
   EXPECT_GT(drawn, 250) << "too few inputs were pictures";
-  ReleaseGifDrawBlock();
 }
 
-TEST(DecodeGifDibRows, BlockFollowsThePictureSize) {
+TEST(DecodeGifDibRows, RowsOfEveryPadding) {
   for (int width : {40, 7, 40, 1, 64, 6}) {
     SCOPED_TRACE(width);
     std::mt19937 random{uint32_t(width)};
@@ -214,11 +202,7 @@ TEST(DecodeGifDibRows, BlockFollowsThePictureSize) {
     EXPECT_TRUE(ExpectSameRoads(
         "gif_dib_test_sizes.gif",
         GifBuilder().Header().Screen(width, 9, kFourColors).Image(width, 9, indices, 2).Trailer().bytes));
-    // The rows, written where the decoder stores them, and its workspace: nothing else.
-    EXPECT_EQ(LastGifDrawBlock.bytes, size_t(GifDibStride(width)) * 9 + kLzwWorkspaceBytes);
   }
-  ReleaseGifDrawBlock();
-  EXPECT_EQ(LastGifDrawBlock.data, nullptr);
 }
 
 }  // namespace

@@ -5,8 +5,27 @@
 #include <cstdio>
 #include <random>
 #include <string>
+#include <mutex>
 #include <thread>
 #include <vector>
+
+// Under a sanitizer the heap is the sanitizer's, which malloc's own statistics do not see.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define QORVEL_SANITIZER_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define QORVEL_SANITIZER_HEAP 1
+#endif
+#endif
+#if defined(_WIN32)
+#include <windows.h>
+#include <psapi.h>
+#elif defined(QORVEL_SANITIZER_HEAP)
+// The sanitizer runtimes' count of the bytes allocated and not yet freed (gcc does not ship its header).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
 
 #include "../gif/corpus_files.h"
 #include "../gif/gif_builder.h"
@@ -184,7 +203,7 @@ TEST(QGIF_DrawFile, DrawsTheCorpusAsGiflibDecodesIt) {
   }
 }
 
-// Two threads drawing at once take turns on the decoder's records: each gets its own picture, every time.
+// Two threads drawing at once decode side by side: each gets its own picture, every time.
 TEST(QGIF_DrawFile, TwoThreadsAtOnceEachDrawTheirOwnPicture) {
   struct Picture {
     int width;
@@ -246,6 +265,161 @@ TEST(QGIF_DrawFile, TwoThreadsAtOnceEachDrawTheirOwnPicture) {
     EXPECT_EQ(failures[p], 0);
     EXPECT_EQ(wrongPixels[p], 0);
   }
+}
+
+// The raw pixels of a canvas, after GdiFlush.
+std::vector<uint32_t> CanvasPixels(const Canvas& canvas) {
+  GdiFlush();
+  std::vector<uint32_t> pixels;
+  pixels.reserve(size_t(canvas.width()) * size_t(canvas.height()));
+  for (int y = 0; y < canvas.height(); ++y)
+    for (int x = 0; x < canvas.width(); ++x) pixels.push_back(canvas.RawPixel(x, y));
+  return pixels;
+}
+
+Palette RandomColors(std::mt19937& random, size_t count) {
+  Palette colors(count);
+  for (uint32_t& color : colors) color = random() & 0xFFFFFF;
+  return colors;
+}
+
+// Indices in the file's order for a picture of width x height with an index of every value below colors.
+Bytes RandomIndices(std::mt19937& random, int width, int height, uint32_t colors) {
+  Bytes indices(size_t(width) * size_t(height));
+  for (size_t i = 0; i < indices.size(); ++i) indices[i] = uint8_t(i < colors ? i : random() % colors);
+  return indices;
+}
+
+// Many threads, each drawing its own GIF into its own DC over and over, every drawing compared with the same file
+// drawn on one thread. Two files carry full global tables (256 entries each), one a local table; two lean on
+// the carried table: one without any table, one with 4 global entries of its own over the carried ones. Each
+// call takes the carried table whole and gives its entries back whole, as the calls finish, so a drawing of
+// those two shows the table as one finished call left it: one of the references drawn after each full table.
+TEST(QGIF_DrawFile, ManyThreadsDrawWhatOneThreadDraws) {
+  std::mt19937 random(23);
+  const Palette full0 = RandomColors(random, 256), full1 = RandomColors(random, 256);
+  const Palette local = RandomColors(random, 64), four = RandomColors(random, 4);
+  struct Picture {
+    const char* name;
+    int width, height;
+    bool interlaced;
+    Bytes bytes;
+  };
+  std::vector<Picture> pictures = {
+      {"full table 0", 311, 190, false, {}}, {"full table 1", 257, 131, true, {}}, {"local table", 170, 93, true, {}},
+      {"no table", 64, 40, false, {}},        {"4 entries", 99, 50, true, {}},
+  };
+  pictures[0].bytes = GifBuilder().Header().Screen(311, 190, full0)
+                          .Image(311, 190, RandomIndices(random, 311, 190, 256), 8).Trailer().bytes;
+  pictures[1].bytes = GifBuilder().Header().Screen(257, 131, full1)
+                          .Image(257, 131, RandomIndices(random, 257, 131, 256), 8, true).Trailer().bytes;
+  pictures[2].bytes = GifBuilder().Header().Screen(170, 93, four)
+                          .Image(170, 93, RandomIndices(random, 170, 93, 64), 6, true, local).Trailer().bytes;
+  pictures[3].bytes = GifBuilder().Header().Screen(64, 40).Image(64, 40, RandomIndices(random, 64, 40, 256), 8)
+                          .Trailer().bytes;
+  pictures[4].bytes = GifBuilder().Header().Screen(99, 50, four)
+                          .Image(99, 50, RandomIndices(random, 99, 50, 256), 8, true).Trailer().bytes;
+  std::vector<TempFile> files;
+  files.reserve(pictures.size());
+  for (size_t p = 0; p < pictures.size(); ++p)
+    files.emplace_back("qgif_many_" + std::to_string(p) + ".gif", pictures[p].bytes);
+
+  // On one thread: each picture, and the two that lean on the carried table after each full table.
+  const auto drawAlone = [&](size_t p) {
+    Canvas canvas(pictures[p].width, pictures[p].height, kBackground);
+    EXPECT_EQ(QGIF_DrawFile(canvas.dc(), files[p].path(), 0, 0), 1);
+    return CanvasPixels(canvas);
+  };
+  std::vector<std::vector<std::vector<uint32_t>>> allowed(pictures.size());
+  for (size_t p : {0, 1, 2}) allowed[p].push_back(drawAlone(p));
+  for (size_t full : {0, 1}) {
+    for (size_t p : {3, 4}) {
+      drawAlone(full);
+      allowed[p].push_back(drawAlone(p));
+    }
+    // After the 4 entries: the file without a table shows them over the full table.
+    drawAlone(full);
+    drawAlone(4);
+    allowed[3].push_back(drawAlone(3));
+  }
+  ASSERT_NE(allowed[3][0], allowed[3][2]) << "the two full tables must draw differently";
+  drawAlone(0);  // the carried table holds nothing from earlier tests
+
+  constexpr int kDrawings = 30;
+  constexpr int kThreadsAPicture = 2;
+  std::vector<int> failures(pictures.size(), 0), wrong(pictures.size(), 0);
+  std::vector<std::thread> threads;
+  for (size_t p = 0; p < pictures.size(); ++p) {
+    for (int copy = 0; copy < kThreadsAPicture; ++copy) {
+      threads.emplace_back([&, p] {
+        Canvas canvas(pictures[p].width, pictures[p].height, kBackground);
+        int myFailures = 0, myWrong = 0;
+        for (int i = 0; i < kDrawings; ++i) {
+          canvas.Fill(kBackground);
+          if (QGIF_DrawFile(canvas.dc(), files[p].path(), 0, 0) != 1) ++myFailures;
+          const std::vector<uint32_t> pixels = CanvasPixels(canvas);
+          bool known = false;
+          for (const std::vector<uint32_t>& reference : allowed[p]) known = known || pixels == reference;
+          if (!known) ++myWrong;
+        }
+        static std::mutex resultsLock;
+        std::lock_guard<std::mutex> lock(resultsLock);
+        failures[p] += myFailures;
+        wrong[p] += myWrong;
+      });
+    }
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (size_t p = 0; p < pictures.size(); ++p) {
+    SCOPED_TRACE(pictures[p].name);
+    EXPECT_EQ(failures[p], 0);
+    EXPECT_EQ(wrong[p], 0) << "drawings unlike any drawn on one thread";
+  }
+}
+
+// Memory that the process's heap holds in use: blocks handed out by malloc natively (by the sanitizer's
+// allocator under one), the committed private pages of the process on Windows.
+size_t MemoryInUse() {
+#if defined(_WIN32)
+  // The commit charge of the process's private pages (Wine leaves PrivateUsage 0).
+  PROCESS_MEMORY_COUNTERS counters{};
+  counters.cb = sizeof counters;
+  if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)) return 0;
+  return counters.PagefileUsage;
+#elif defined(QORVEL_SANITIZER_HEAP)
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+#endif
+}
+
+// A call keeps nothing once it has returned: drawing a 2000 x 1500 picture (9 MB of DIB rows, from a file of
+// under 4 KB) leaves no more memory in use than there was before.
+TEST(QGIF_DrawFile, KeepsNoMemoryAfterTheCall) {
+  constexpr int kWidth = 2000, kHeight = 1500;
+  const TempFile big("qgif_memory_big.gif", GifBuilder()
+                                                .Header()
+                                                .Screen(kWidth, kHeight, kFour)
+                                                .Descriptor(0, 0, kWidth, kHeight)
+                                                .Data(2, LzwEncode(Bytes(size_t(kWidth) * kHeight, 2), 2,
+                                                                   {.clearWhenFull = false}))
+                                                .Trailer()
+                                                .bytes);
+  Canvas canvas(kWidth, kHeight, kBackground);
+  // Whatever the first drawings set up (Wine's GDI keeps a buffer of the canvas's size from the second on).
+  for (int i = 0; i < 2; ++i) ASSERT_EQ(QGIF_DrawFile(canvas.dc(), big.path(), 0, 0), 1);
+  const TempFile small("qgif_memory_small.gif",
+                       GifBuilder().Header().Screen(2, 2, kFour).Image(2, 2, {0, 1, 2, 3}, 2).bytes);
+  ASSERT_EQ(QGIF_DrawFile(canvas.dc(), small.path(), 0, 0), 1);
+  GdiFlush();
+  const size_t before = MemoryInUse();
+  ASSERT_GT(before, 0u);
+  ASSERT_EQ(QGIF_DrawFile(canvas.dc(), big.path(), 0, 0), 1);
+  GdiFlush();
+  const size_t after = MemoryInUse();
+  EXPECT_LT(double(after) - double(before), 1 << 20) << "bytes in use before " << before << ", after " << after;
+  EXPECT_EQ(canvas.Pixel(kWidth - 1, kHeight - 1), RGB(0, 0, 255));
 }
 
 }  // namespace

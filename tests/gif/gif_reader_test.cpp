@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "file/regular_file.h"
 #include "gif/gif_reader.h"
 #include "gif/gif_state.h"
 #include "gif/lzw.h"
@@ -140,7 +141,9 @@ TEST(DecodeGifFile, LocalTableWinsOverTheGlobalOne) {
   ASSERT_TRUE(d.ok);
   EXPECT_EQ(Colors(d), (std::vector<uint32_t>{0x404040, 0x101010}));
   // The local table did not touch the global one.
-  EXPECT_EQ(globalColorTable.red[3], 0xFF);
+  GifColorTable carried;
+  ASSERT_TRUE(TakeGlobalColorTable(&carried));
+  EXPECT_EQ(carried.red[3], 0xFF);
 }
 
 TEST(DecodeGifFile, GlobalTableCarriesOverToLaterFiles) {
@@ -255,14 +258,24 @@ TEST(DecodeGifFile, RefusesImagesThatTheFileCannotBack) {
   int width = -1, height = -1;
   EXPECT_EQ(DecodeGifFile(file.path(), &width, &height), nullptr);
   EXPECT_EQ(width, -1);
+  // 4 KB of image data can make about 5 million pixels at most; a claim of 65535 x 470 (a raster of 88 MiB) is
+  // refused, while the same bytes still back an image of a third of what they could make.
+  const Bytes codes(3900, 0x44);
+  const auto claiming = [&](int width, int height) {
+    return GifBuilder().Header().Screen(1, 1, kFour).Descriptor(0, 0, width, height).Data(2, codes).bytes;
+  };
+  EXPECT_FALSE(DecodeGifBytes(claiming(65535, 470)).ok);
+  EXPECT_TRUE(DecodeGifBytes(claiming(4000, 400)).ok);
   // Small images need no data at all to draw in entry 0.
   const DecodedGif small = DecodeGifBytes(GifBuilder().Header().Screen(64, 64, kFour).Descriptor(0, 0, 64, 64).Raw({2}).bytes);
   ASSERT_TRUE(small.ok);
   EXPECT_EQ(Colors(small), std::vector<uint32_t>(64 * 64, 0xFF0000));
 }
 
-// One colour and a table that is never cleared is as tight as LZW gets (about 2730 pixels a byte, once the
-// strings are long); cut to a half or a third of its image data, such a file still draws, the rest in entry 0.
+// One colour and a table that is never cleared is as tight as LZW gets (the strings grow by a pixel a code until
+// the table is full, then about 2730 pixels a byte). Cut to half of its image data, such a file still draws, the
+// rest in entry 0; cut to a third, its bytes could make less than a third of its pixels, and it is refused
+// before its raster is committed.
 TEST(DecodeGifFile, LargeFlatPictureCutShortStillDecodes) {
   constexpr int kWidth = 4000, kHeight = 2500;
   GifBuilder gif;
@@ -274,6 +287,10 @@ TEST(DecodeGifFile, LargeFlatPictureCutShortStillDecodes) {
     SCOPED_TRACE("1/" + std::to_string(part) + " of " + std::to_string(dataBytes) + " bytes of image data");
     const Bytes cut(gif.bytes.begin(), gif.bytes.begin() + long(dataStart + dataBytes / part));
     const DecodedGif decoded = DecodeGifBytes(cut);
+    if (part == 3) {
+      EXPECT_FALSE(decoded.ok);
+      continue;
+    }
     ASSERT_TRUE(decoded.ok);
     EXPECT_EQ(decoded.width, kWidth);
     EXPECT_EQ(decoded.height, kHeight);
@@ -310,13 +327,14 @@ Snapshot Fill(const Bytes& data, int width, int height, bool interlaced, const G
   std::unique_ptr<uint8_t, decltype(&free)> raster(static_cast<uint8_t*>(calloc(size_t(GifRasterBytes(width, height)), 1)), &free);
   GifStream stream;
   OpenGifMemoryStream(&stream, data.data(), data.size());
-  s.result = bulk ? FillRaster(&stream, raster.get(), width, height, &table, interlaced)
-                  : ReferenceFillRaster(&stream, raster.get(), width, height, &table, interlaced);
+  const auto decoder = std::make_unique<LzwDecoderState>();
+  s.result = bulk ? FillRaster(&stream, decoder.get(), raster.get(), width, height, &table, interlaced)
+                  : ReferenceFillRaster(&stream, decoder.get(), raster.get(), width, height, &table, interlaced);
   s.rgb.assign(raster.get(), raster.get() + size_t(width) * size_t(height) * 3);
   s.consumed = long(stream.next - data.data());
-  const LzwDecoderState& z = LzwState;
+  const LzwDecoderState& z = *decoder;
   const int fields[11] = {z.bitPosition, z.bitEnd, z.dataEnded, z.codeSize, z.codeLimit, z.nextCode, z.previousCode,
-                          z.firstByte, z.stackTop, z.firstCodePending, emptySubBlockSeen};
+                          z.firstByte, z.stackTop, z.firstCodePending, z.emptySubBlockSeen};
   memcpy(s.fields, fields, sizeof fields);
   const uint8_t* prefix = reinterpret_cast<const uint8_t*>(z.prefixTable);
   s.tables.assign(prefix, prefix + sizeof z.prefixTable);
@@ -404,6 +422,36 @@ TEST(FillRaster, BulkDecoderMatchesTheReferenceOnLargeFlatImages) {
     ExpectSameAsReference(data, 600, 400, false, table);
     ExpectSameAsReference(data, 600, 400, true, table);
   }
+}
+
+// A file that grows after it was opened (another program appending to it) is read no further than it was long
+// at the opening: an image appended afterwards is not found, and the stream has read exactly the bytes that were
+// there. A file of stray bytes alone ends the search at that length, however long its writer goes on.
+TEST(DecodeGifFile, ReadsNoFurtherThanTheFileWasWhenOpened) {
+  const Bytes start = GifBuilder().Header().Screen(2, 1, kFour).Append(Bytes(40000, 0x3B)).bytes;
+  const Bytes image = GifBuilder().Image(2, 1, {1, 2}, 2).Trailer().bytes;
+  ASSERT_TRUE(DecodeGifBytes(GifBuilder().Append(start).Append(image).bytes).ok);
+  const TempFile file("grows_after_opening.gif", start);
+  FILE* reading = OpenRegularFileStream(file.path());
+  ASSERT_NE(reading, nullptr);
+  GifStream stream;
+  ASSERT_TRUE(OpenGifFileStream(&stream, reading));
+  EXPECT_EQ(GifBytesLeft(&stream), start.size());
+  FILE* appending = fopen(file.path(), "ab");
+  ASSERT_NE(appending, nullptr);
+  ASSERT_EQ(fwrite(image.data(), 1, image.size(), appending), image.size());
+  ASSERT_EQ(fclose(appending), 0);
+
+  GifImageStart found;
+  EXPECT_FALSE(ReadGifImageStart(&stream, &found, kGifRasterLimit));
+  EXPECT_EQ(GifBytesLeft(&stream), 0u);
+  EXPECT_EQ(long(ftell(reading)), long(start.size())) << "bytes read from the file";
+  fclose(reading);
+  // Opened again, the file holds the image.
+  int width = 0, height = 0;
+  uint8_t* raster = DecodeGifFile(file.path(), &width, &height);
+  EXPECT_NE(raster, nullptr);
+  free(raster);
 }
 
 }  // namespace

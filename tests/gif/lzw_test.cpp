@@ -14,11 +14,12 @@ namespace {
 // limit values.
 std::vector<int> DecodeValues(const Bytes& subBlocks, int minCodeSize, size_t limit = 64) {
   GifStream stream;
+  LzwDecoderState lzw{};
   OpenGifMemoryStream(&stream, subBlocks.data(), subBlocks.size());
-  EXPECT_EQ(LzwStart(&stream, minCodeSize), 0);
+  EXPECT_EQ(LzwStart(&stream, &lzw, minCodeSize), 0);
   std::vector<int> values;
   while (values.size() < limit) {
-    values.push_back(LzwNextIndex(&stream));
+    values.push_back(LzwNextIndex(&stream, &lzw));
     if (values.back() < 0) break;
   }
   return values;
@@ -75,12 +76,13 @@ TEST(LzwNextIndex, EndCodeLeavesTheStreamAfterTheTerminator) {
     SCOPED_TRACE(c.name);
     c.data.insert(c.data.end(), {1, 0x77, 0});  // a following sub-block run that must stay unread
     GifStream stream;
+    LzwDecoderState lzw{};
     OpenGifMemoryStream(&stream, c.data.data(), c.data.size());
-    LzwStart(&stream, 2);
+    LzwStart(&stream, &lzw, 2);
     std::vector<int> values;
-    for (int v = 0; v >= 0;) values.push_back(v = LzwNextIndex(&stream));
+    for (int v = 0; v >= 0;) values.push_back(v = LzwNextIndex(&stream, &lzw));
     EXPECT_EQ(values, c.expected);
-    EXPECT_EQ(emptySubBlockSeen, 1);
+    EXPECT_EQ(lzw.emptySubBlockSeen, 1);
     EXPECT_EQ(stream.end - stream.next, 3);
   }
 }
@@ -88,10 +90,11 @@ TEST(LzwNextIndex, EndCodeLeavesTheStreamAfterTheTerminator) {
 TEST(LzwReadCode, CutsCodesAcrossBytesLeastSignificantBitFirst) {
   const Bytes data = {2, 0x8C, 0x2D, 0};
   GifStream stream;
+  LzwDecoderState lzw{};
   OpenGifMemoryStream(&stream, data.data(), data.size());
-  LzwStart(&stream, 2);
+  LzwStart(&stream, &lzw, 2);
   std::vector<int> codes;
-  for (int i = 0; i < 5; ++i) codes.push_back(LzwReadCode(&stream, 3));
+  for (int i = 0; i < 5; ++i) codes.push_back(LzwReadCode(&stream, &lzw, 3));
   EXPECT_EQ(codes, (std::vector<int>{4, 1, 6, 6, 2}));
 }
 
@@ -100,9 +103,10 @@ TEST(LzwReadCode, WideCodesSpanOneByteSubBlocks) {
   const std::vector<std::pair<int, int>> codes = {{0xABC, 12}, {0x123, 12}, {0xFED, 12}, {0x001, 12}};
   const Bytes data = SubBlocks(PackCodes(codes), 1);
   GifStream stream;
+  LzwDecoderState lzw{};
   OpenGifMemoryStream(&stream, data.data(), data.size());
-  LzwStart(&stream, 2);
-  for (const auto& [code, width] : codes) EXPECT_EQ(LzwReadCode(&stream, width), code);
+  LzwStart(&stream, &lzw, 2);
+  for (const auto& [code, width] : codes) EXPECT_EQ(LzwReadCode(&stream, &lzw, width), code);
 }
 
 TEST(LzwReadCode, BitsPastTheEndReadAsZero) {
@@ -111,38 +115,40 @@ TEST(LzwReadCode, BitsPastTheEndReadAsZero) {
   earlier.insert(earlier.end(), 200, 0xFF);
   earlier.push_back(0);
   GifStream stream;
+  LzwDecoderState lzw{};
   OpenGifMemoryStream(&stream, earlier.data(), earlier.size());
-  LzwStart(&stream, 8);
-  for (int i = 0; i < 100; ++i) LzwReadCode(&stream, 12);
+  LzwStart(&stream, &lzw, 8);
+  for (int i = 0; i < 100; ++i) LzwReadCode(&stream, &lzw, 12);
 
   // One byte of data, then a 12-bit request: the upper 4 bits lie past the end.
   const Bytes data = {1, 0x5A, 0};
   OpenGifMemoryStream(&stream, data.data(), data.size());
-  LzwStart(&stream, 8);
-  EXPECT_EQ(LzwReadCode(&stream, 12), 0x05A);
-  EXPECT_EQ(LzwState.dataEnded, 1);
-  EXPECT_EQ(LzwReadCode(&stream, 12), 0);
-  EXPECT_EQ(LzwReadCode(&stream, 3), 0);
+  LzwStart(&stream, &lzw, 8);
+  EXPECT_EQ(LzwReadCode(&stream, &lzw, 12), 0x05A);
+  EXPECT_EQ(lzw.dataEnded, 1);
+  EXPECT_EQ(LzwReadCode(&stream, &lzw, 12), 0);
+  EXPECT_EQ(LzwReadCode(&stream, &lzw, 3), 0);
 
   // A read failure in the middle of a sub-block ends the data the same way; its bytes are no data.
   const Bytes cut = {5, 0x34, 0x12};
   OpenGifMemoryStream(&stream, cut.data(), cut.size());
-  LzwStart(&stream, 8);
-  EXPECT_EQ(LzwReadCode(&stream, 9), 0);
-  EXPECT_EQ(LzwState.dataEnded, 1);
+  LzwStart(&stream, &lzw, 8);
+  EXPECT_EQ(LzwReadCode(&stream, &lzw, 9), 0);
+  EXPECT_EQ(lzw.dataEnded, 1);
 }
 
 TEST(LzwStart, RefusesMinimumCodeSizesTheTableCannotHold) {
   GifStream stream;
+  LzwDecoderState lzw{};
   OpenGifMemoryStream(&stream, nullptr, 0);
-  for (int m = 0; m <= 11; ++m) EXPECT_EQ(LzwStart(&stream, m), 0) << m;
-  for (int m : {12, 13, 255}) EXPECT_LT(LzwStart(&stream, m), 0) << m;
-  EXPECT_EQ(LzwStart(&stream, 8), 0);
-  EXPECT_EQ(LzwState.clearCode, 256);
-  EXPECT_EQ(LzwState.endCode, 257);
-  EXPECT_EQ(LzwState.nextCode, 258);
-  EXPECT_EQ(LzwState.codeSize, 9);
-  EXPECT_EQ(LzwState.codeLimit, 512);
+  for (int m = 0; m <= 11; ++m) EXPECT_EQ(LzwStart(&stream, &lzw, m), 0) << m;
+  for (int m : {12, 13, 255}) EXPECT_LT(LzwStart(&stream, &lzw, m), 0) << m;
+  EXPECT_EQ(LzwStart(&stream, &lzw, 8), 0);
+  EXPECT_EQ(lzw.clearCode, 256);
+  EXPECT_EQ(lzw.endCode, 257);
+  EXPECT_EQ(lzw.nextCode, 258);
+  EXPECT_EQ(lzw.codeSize, 9);
+  EXPECT_EQ(lzw.codeLimit, 512);
 }
 
 TEST(LzwNextIndex, FullTableKeepsTwelveBitCodesUntilAClearCode) {
@@ -165,17 +171,18 @@ TEST(LzwNextIndex, FullTableKeepsTwelveBitCodesUntilAClearCode) {
   codes.emplace_back(5, 3);
   const Bytes data = SubBlocks(PackCodes(codes));
   GifStream stream;
+  LzwDecoderState lzw{};
   OpenGifMemoryStream(&stream, data.data(), data.size());
-  LzwStart(&stream, 2);
-  for (int i = 0; i < 4092; ++i) ASSERT_EQ(LzwNextIndex(&stream), 1) << i;
-  EXPECT_EQ(LzwState.nextCode, 4096);
-  EXPECT_EQ(LzwState.codeSize, 12);
-  EXPECT_EQ(LzwNextIndex(&stream), 1);
-  EXPECT_EQ(LzwNextIndex(&stream), 1);
-  EXPECT_EQ(LzwNextIndex(&stream), 2);
-  EXPECT_EQ(LzwState.nextCode, 6);
-  EXPECT_EQ(LzwState.codeSize, 3);
-  EXPECT_EQ(LzwNextIndex(&stream), -2);
+  LzwStart(&stream, &lzw, 2);
+  for (int i = 0; i < 4092; ++i) ASSERT_EQ(LzwNextIndex(&stream, &lzw), 1) << i;
+  EXPECT_EQ(lzw.nextCode, 4096);
+  EXPECT_EQ(lzw.codeSize, 12);
+  EXPECT_EQ(LzwNextIndex(&stream, &lzw), 1);
+  EXPECT_EQ(LzwNextIndex(&stream, &lzw), 1);
+  EXPECT_EQ(LzwNextIndex(&stream, &lzw), 2);
+  EXPECT_EQ(lzw.nextCode, 6);
+  EXPECT_EQ(lzw.codeSize, 3);
+  EXPECT_EQ(LzwNextIndex(&stream, &lzw), -2);
 }
 
 TEST(LzwNextIndex, DataRunningOutYieldsIndexZero) {
@@ -193,14 +200,15 @@ TEST(ReadSubBlock, ReportsLengthTerminatorAndShortReads) {
   GifStream stream;
   OpenGifMemoryStream(&stream, data.data(), data.size());
   uint8_t buffer[255];
-  EXPECT_EQ(ReadSubBlock(&stream, buffer), 2);
+  int32_t emptySubBlockSeen = -1;
+  EXPECT_EQ(ReadSubBlock(&stream, buffer, &emptySubBlockSeen), 2);
   EXPECT_EQ(emptySubBlockSeen, 0);
   EXPECT_EQ(buffer[1], 8);
-  EXPECT_EQ(ReadSubBlock(&stream, buffer), 0);
+  EXPECT_EQ(ReadSubBlock(&stream, buffer, &emptySubBlockSeen), 0);
   EXPECT_EQ(emptySubBlockSeen, 1);
-  EXPECT_EQ(ReadSubBlock(&stream, buffer), -1);  // 3 bytes promised, 1 there
+  EXPECT_EQ(ReadSubBlock(&stream, buffer, &emptySubBlockSeen), -1);  // 3 bytes promised, 1 there
   EXPECT_EQ(emptySubBlockSeen, 0);
-  EXPECT_EQ(ReadSubBlock(&stream, buffer), -1);  // no length byte: the flag stays
+  EXPECT_EQ(ReadSubBlock(&stream, buffer, &emptySubBlockSeen), -1);  // no length byte: the flag stays
   EXPECT_EQ(emptySubBlockSeen, 0);
 }
 
