@@ -84,7 +84,7 @@ int SpillStandardInput(bool module, std::string* path) {
   std::vector<unsigned char> bytes;
   if (!ReadStandardInput(kLimit, &bytes, &reason)) return Fail(kSystemError, reason);
   // The library tells the formats apart by the name's extension, so the file takes the one its bytes call for.
-  const std::string kind = OtherFormat(bytes);
+  const std::string kind = OtherFormat(bytes.data(), bytes.size());
   const std::string extension = module                 ? ".dll"
                                 : kind == "a BMP file" ? ".bmp"
                                 : kind == "a GIF file" ? ".gif"
