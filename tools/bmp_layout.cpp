@@ -216,6 +216,21 @@ void ReadBmpRows(const unsigned char* rows, uint64_t size, BmpLayout* layout) {
   }
 }
 
+uint64_t BmpFileNeedAtMost(const unsigned char* start, uint64_t startSize) {
+  // As if the file were longer than any: the rows lie at bfOffBits wherever it points past the header. A shorter
+  // file may have them behind the colour table instead, or fewer of them; a refusal here holds at any length.
+  constexpr uint64_t kLongerThanAny = uint64_t{1} << 63;
+  BmpPictureLayout picture{};
+  if (JudgeBmpLead(start, std::min<uint64_t>(startSize, kBmpLeadBytes)) != BmpRefusal::kNone ||
+      JudgeBmpLayout(start, start + kBmpFileHeaderBytes, std::min<uint64_t>(startSize - kBmpFileHeaderBytes,
+                                                                            kBmpInfoReadBytes),
+                     kLongerThanAny, &picture) != BmpRefusal::kNone) {
+    return std::min(startSize, kBmpStartBytes);
+  }
+  const uint64_t behindTable = kBmpFileHeaderBytes + picture.dib.tableEnd + picture.dib.rowsBytes;
+  return std::max({BmpLayoutReach(picture), behindTable, std::min(startSize, kBmpStartBytes)});
+}
+
 BmpLayout ReadBmpImageLayout(const std::vector<unsigned char>& image, BmpRoad road) {
   BmpLayout layout = ReadBmpLayout(image.data(), image.size(), image.size(), road);
   if (layout.fault.empty() && layout.rowsAt < image.size()) {

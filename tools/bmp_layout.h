@@ -50,6 +50,10 @@ void ReadBmpRows(const unsigned char* rows, uint64_t size, BmpLayout* layout);
 // Both at once, for an image held whole.
 BmpLayout ReadBmpImageLayout(const std::vector<unsigned char>& image, BmpRoad road);
 
+// The most bytes from its first that the file exports and the command read of a BMP file that starts with these
+// startSize bytes (at least kBmpStartBytes, or all it has), whatever its length: what a stream needs to give of it.
+uint64_t BmpFileNeedAtMost(const unsigned char* start, uint64_t startSize);
+
 // "compression 4 (JPEG)" and the like: the value and its name, for the header layout given.
 std::string CompressionText(uint32_t compression, uint32_t headerSize);
 

@@ -43,9 +43,11 @@ files = {
 }
 
 
-def peak(arguments):
+def peak(arguments, stdin=None):
     pid = os.fork()
     if pid == 0:
+        if stdin is not None:
+            os.dup2(os.open(stdin, os.O_RDONLY), 0)
         null = os.open(os.devnull, os.O_WRONLY)
         os.dup2(null, 1)
         os.dup2(null, 2)
@@ -68,6 +70,14 @@ for name, path in files.items():
             failures.append(f"{name}: {arguments[0]} gave status {status}")
         if kib > LIMIT_KIB:
             failures.append(f"{name}: {what} held {kib} KiB, more than {LIMIT_KIB}")
+# Standard input: a BMP stream is read as far as its picture needs; bytes that are no picture, only to tell so.
+for name, stdin, expected in (("rows-first.bmp", files["rows-first.bmp"], 0), ("/dev/urandom", "/dev/urandom", 1)):
+    status, kib = peak(["info", "-"], stdin)
+    print(f"info - < {name}: status {status}, peak {kib} KiB")
+    if status != expected:
+        failures.append(f"info - < {name}: status {status}, not {expected}")
+    if kib > LIMIT_KIB:
+        failures.append(f"info - < {name}: held {kib} KiB, more than {LIMIT_KIB}")
 for path in files.values():
     os.remove(path)
 for failure in failures:
