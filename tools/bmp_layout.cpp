@@ -28,7 +28,6 @@ std::string DepthFault(int bitCount, uint32_t compression, uint32_t headerSize) 
   const std::string text = CompressionText(compression, headerSize);
   if (compression == BI_RLE8 && bitCount != 8) return text + " needs 8 bits per pixel, not " + std::to_string(bitCount);
   if (compression == BI_RLE4 && bitCount != 4) return text + " needs 4 bits per pixel, not " + std::to_string(bitCount);
-  if (compression == BI_BITFIELDS && headerSize == 12) return text + " is not drawn behind a 12-byte header";
   if (compression == BI_BITFIELDS && bitCount != 16 && bitCount != 32) {
     return text + " needs 16 or 32 bits per pixel, not " + std::to_string(bitCount);
   }
