@@ -1,93 +1,81 @@
-// The BMP file layout as the command reads it: the library's own layout rules (qorvel_layout), with the command's
-// words for what they refuse.
+// The BMP layout as the command reads it: the library's own rules (qorvel_layout), with the command's words for
+// what they refuse.
 #include "bmp_layout.h"
 
 #include <algorithm>
 #include <cstring>
 
+#include "bmp/bmp_file_header.h"
 #include "bmp/bmp_layout.h"
+#include "bmp/rle_extent.h"
+#include "dib/byte_cursor.h"
 
 namespace {
-
-constexpr uint64_t kFileHeaderBytes = 14;
-// The library reads the file header and the 44 bytes behind it before it looks at the picture (the 12 bytes of a
-// 12-byte header suffice).
-constexpr uint64_t kLeadBytes = 58;
-
-uint32_t Le(const std::vector<unsigned char>& file, uint64_t at, int bytes) {
-  uint32_t value = 0;
-  for (int i = bytes - 1; i >= 0; --i) value = value << 8 | file[at + static_cast<uint64_t>(i)];
-  return value;
-}
-
-// A header form the library reads, by its own rule: the first bytes of the header, padded with zeros to the
-// longest form, give a layout.
-bool IsKnownHeaderSize(const std::vector<unsigned char>& file) {
-  unsigned char header[kLongestHeaderBytes] = {};
-  std::memcpy(header, file.data() + kFileHeaderBytes, std::min<size_t>(file.size() - kFileHeaderBytes, sizeof header));
-  DibLayout layout;
-  return ReadDibLayout(header, sizeof header, &layout);
-}
 
 // The OS/2 2.x headers (16 and 64 bytes; the library reads only the 64-byte one) give compressions 3 and 4 other
 // meanings.
 bool IsOs2Header(uint32_t size) { return size == 16 || size == 64; }
 
+bool IsRunLength(uint32_t compression) { return compression == BI_RLE8 || compression == BI_RLE4; }
+
+std::string Bytes(uint64_t count) { return std::to_string(count) + (count == 1 ? " byte" : " bytes"); }
+
+// Why GDI draws nothing of rows the library hands it: a depth that the compression does not take, or none of
+// the BMP depths. The library takes such files (it does not look at the drawing's result).
 std::string DepthFault(int bitCount, uint32_t compression, uint32_t headerSize) {
-  const bool os2 = IsOs2Header(headerSize) || headerSize == 12;
   const bool depthKnown = bitCount == 1 || bitCount == 4 || bitCount == 8 || bitCount == 16 || bitCount == 24 ||
                           bitCount == 32;
-  switch (compression) {
-    case 0:
-      break;
-    case 1:
-      if (bitCount != 8) return CompressionText(compression, headerSize) + " needs 8 bits per pixel, not " +
-                                std::to_string(bitCount);
-      return "";
-    case 2:
-      if (bitCount != 4) return CompressionText(compression, headerSize) + " needs 4 bits per pixel, not " +
-                                std::to_string(bitCount);
-      return "";
-    case 3:
-      if (os2) return CompressionText(compression, headerSize) + " is not drawn";
-      if (bitCount != 16 && bitCount != 32) {
-        return CompressionText(compression, headerSize) + " needs 16 or 32 bits per pixel, not " +
-               std::to_string(bitCount);
-      }
-      return "";
-    default:
-      return CompressionText(compression, headerSize) + " is not drawn";
+  const std::string text = CompressionText(compression, headerSize);
+  if (compression == BI_RLE8 && bitCount != 8) return text + " needs 8 bits per pixel, not " + std::to_string(bitCount);
+  if (compression == BI_RLE4 && bitCount != 4) return text + " needs 4 bits per pixel, not " + std::to_string(bitCount);
+  if (compression == BI_BITFIELDS && bitCount != 16 && bitCount != 32) {
+    return text + " needs 16 or 32 bits per pixel, not " + std::to_string(bitCount);
   }
   if (!depthKnown) return std::to_string(bitCount) + " bits per pixel is no BMP depth (1, 4, 8, 16, 24 or 32)";
   return "";
 }
 
-// Rows a run-length stream finishes within the bytes it has: each end of line, each delta's rows; all of them
-// at the end-of-picture mark.
-uint64_t RunLengthRowsFinished(const std::vector<unsigned char>& file, uint64_t start, uint64_t end, bool fourBit,
-                               uint64_t rowCount, bool* ended) {
-  uint64_t rows = 0;
-  uint64_t at = start;
-  *ended = false;
-  while (at + 1 < end && rows < rowCount) {
-    const unsigned count = file[at], code = file[at + 1];
-    at += 2;
-    if (count != 0) continue;  // an encoded run
-    if (code == 0) {
-      ++rows;
-    } else if (code == 1) {
-      *ended = true;
-      return rowCount;
-    } else if (code == 2) {
-      if (at + 1 >= end) break;
-      rows += file[at + 1];
-      at += 2;
-    } else {
-      const uint64_t bytes = fourBit ? (code + 1) / 2 : code;
-      at += (bytes + 1) / 2 * 2;  // literal runs are padded to a whole 16-bit word
+// The words for a refusal of the road's rules, of a file or image of `length` bytes whose first `size` are at
+// start.
+std::string RefusalText(BmpRefusal refusal, BmpRoad road, const unsigned char* start, uint64_t size,
+                        uint64_t length, const DibLayout& dib, uint64_t readable) {
+  const bool memory = road == BmpRoad::kMemory;
+  uint32_t headerSize = 0;
+  ReadLe32At(start, std::min<uint64_t>(size, 18), kBmpFileHeaderBytes, &headerSize);
+  const uint64_t lead = kBmpFileHeaderBytes + (headerSize == kCoreHeaderBytes ? kCoreHeaderBytes : kBmpInfoReadBytes);
+  switch (refusal) {
+    case BmpRefusal::kNone:
+      return "";
+    case BmpRefusal::kFileHeaderCut:
+      return "it ends after " + Bytes(length) + ", inside its 14-byte file header";
+    case BmpRefusal::kNoSignature: {
+      const std::string kind = OtherFormat(start, size);
+      return "it does not start with \"BM\"" + (kind.empty() ? std::string() : "; it is " + kind);
     }
+    case BmpRefusal::kInfoReadCut:
+      if (memory) {
+        return "its bfSize " + std::to_string(readable) + " is less than the " + std::to_string(lead) +
+               " bytes the library reads first";
+      }
+      return "it holds " + Bytes(length) + ", fewer than the " + std::to_string(lead) +
+             " that the library reads first" + (lead == kBmpLeadBytes ? " (26 behind a 12-byte header)" : "");
+    case BmpRefusal::kUnknownHeaderForm:
+      return "header size " + std::to_string(headerSize) +
+             " is none of the layouts the library reads (12, 40, 52, 56, 64, 108 or 124 bytes)";
+    case BmpRefusal::kNegativeWidth:
+      return "its width " + std::to_string(dib.width) + " is negative";
+    case BmpRefusal::kNoBitCount:
+      return "its header gives 0 bits per pixel";
+    case BmpRefusal::kRunLengthWithoutLength:
+      return CompressionText(dib.compression, dib.headerSize) + " without its data's length (biSizeImage is 0)";
+    case BmpRefusal::kUnknownCompression:
+      return CompressionText(dib.compression, dib.headerSize) + " is not drawn";
+    case BmpRefusal::kInfoBeyondBytes:
+      return "its header, masks and colour table take " + Bytes(kBmpFileHeaderBytes + dib.tableReadEnd) +
+             ", more than " +
+             (memory ? "the " + std::to_string(readable) + " its bfSize gives" : "the file's " + std::to_string(length));
   }
-  return std::min(rows, rowCount);
+  return "";
 }
 
 }  // namespace
@@ -111,10 +99,23 @@ std::string CompressionText(uint32_t compression, uint32_t headerSize) {
   return "compression " + std::to_string(compression) + " (" + name + ")";
 }
 
-std::string OtherFormat(const std::vector<unsigned char>& file) {
+const char* BmpHeaderName(uint32_t headerSize) {
+  switch (headerSize) {
+    case 12: return "BITMAPCOREHEADER";
+    case 16: return "OS22XBITMAPHEADER (short)";
+    case 40: return "BITMAPINFOHEADER";
+    case 52: return "BITMAPV2INFOHEADER";
+    case 56: return "BITMAPV3INFOHEADER";
+    case 64: return "OS22XBITMAPHEADER";
+    case 108: return "BITMAPV4HEADER";
+    case 124: return "BITMAPV5HEADER";
+    default: return "unknown";
+  }
+}
+
+std::string OtherFormat(const unsigned char* start, uint64_t size) {
   const auto starts = [&](const char* signature, size_t length) {
-    return file.size() >= length && std::equal(signature, signature + length, file.begin(),
-                                                [](char a, unsigned char b) { return static_cast<unsigned char>(a) == b; });
+    return size >= length && std::memcmp(start, signature, length) == 0;
   };
   if (starts("GIF87a", 6) || starts("GIF89a", 6)) return "a GIF file";
   if (starts("BM", 2)) return "a BMP file";
@@ -124,75 +125,115 @@ std::string OtherFormat(const std::vector<unsigned char>& file) {
   return "";
 }
 
-BmpLayout ReadBmpLayout(const std::vector<unsigned char>& file) {
-  BmpLayout layout;
-  const uint64_t size = file.size();
-  if (size < 2 || file[0] != 'B' || file[1] != 'M') {
-    const std::string kind = OtherFormat(file);
-    layout.fault = "it does not start with \"BM\"" + (kind.empty() ? std::string() : "; it is " + kind);
-    return layout;
-  }
-  if (size < kFileHeaderBytes + 4) {
-    layout.fault = "it ends after " + std::to_string(size) + " bytes, inside its file header";
-    return layout;
-  }
-  layout.headerSize = Le(file, kFileHeaderBytes, 4);
-  const uint32_t headerSize = layout.headerSize;
-  if (!IsKnownHeaderSize(file)) {
-    layout.fault = "header size " + std::to_string(headerSize) +
-                   " is none of the layouts the library reads (12, 40, 52, 56, 64, 108 or 124 bytes)";
-    return layout;
-  }
-  if (size < kFileHeaderBytes + headerSize) {
-    layout.fault = "it ends after " + std::to_string(size) + " bytes, inside its " + std::to_string(headerSize) +
-                   "-byte header";
-    return layout;
-  }
-  // The fields as the library reads them (a 12-byte header's are 16 bits), and where its colour table ends.
-  DibLayout dib{};
-  ReadDibLayout(file.data() + kFileHeaderBytes, size - kFileHeaderBytes, &dib);
-  layout.width = dib.width;
-  layout.height = dib.height;
-  layout.bitCount = dib.bitCount;
-  layout.compression = dib.compression;
-  const uint32_t sizeImage = headerSize == kCoreHeaderBytes ? 0 : Le(file, kFileHeaderBytes + 20, 4);
-  layout.rowCount = static_cast<uint64_t>(layout.height < 0 ? -layout.height : layout.height);
-  layout.pixelStart = kFileHeaderBytes + dib.tableEnd;
-  if (layout.width == 0) layout.fault = "its width is 0";
-  else if (layout.width < 0) layout.fault = "its width " + std::to_string(layout.width) + " is negative";
-  else if (layout.height == 0) layout.fault = "its height is 0";
-  else layout.fault = DepthFault(layout.bitCount, layout.compression, headerSize);
-  if (!layout.fault.empty()) return layout;
-
-  const bool runLength = layout.compression == 1 || layout.compression == 2;
-  if (runLength && sizeImage == 0) {
-    layout.fault = CompressionText(layout.compression, headerSize) + " without its data's length (biSizeImage is 0)";
-    return layout;
-  }
-  // Where the library takes the rows and how many it holds, reading as far as the file's length.
-  BmpPictureLayout picture{};
-  const uint64_t leadBytes = headerSize == kCoreHeaderBytes ? kFileHeaderBytes + kCoreHeaderBytes : kLeadBytes;
-  if (size < leadBytes) {
-    layout.fault = "it holds " + std::to_string(size) + " bytes, fewer than the " + std::to_string(leadBytes) +
-                   " that the library reads first";
-    return layout;
-  }
-  if (!LayOutBmp(file.data(), file.data() + kFileHeaderBytes, size - kFileHeaderBytes, size, &picture)) {
-    // What is left for the library to refuse: a header, masks and colour table longer than the file.
-    layout.fault = "its header, masks and colour table take " + std::to_string(kFileHeaderBytes + dib.tableReadEnd) +
-                   " bytes, more than the file's " + std::to_string(size);
-    return layout;
-  }
-  layout.pixelStart = kFileHeaderBytes + picture.rowsOffset;
-  const uint64_t end = layout.pixelStart + picture.dib.rowsBytes;
-  if (runLength) {
-    bool ended = false;
-    layout.rowsHeld = RunLengthRowsFinished(file, layout.pixelStart, layout.pixelStart + picture.heldBytes,
-                                            layout.compression == 2, layout.rowCount, &ended);
-    layout.shortOfRows = size < end && !ended && layout.rowsHeld < layout.rowCount;
+BmpLayout ReadBmpLayout(const unsigned char* start, uint64_t startSize, uint64_t length, BmpRoad road) {
+  BmpLayout out;
+  const uint64_t size = std::min(startSize, length);
+  // The lead as the road's measuring export reads it.
+  BmpRefusal refusal = BmpRefusal::kNone;
+  uint64_t readable = length;
+  if (road == BmpRoad::kFile) {
+    refusal = JudgeBmpLead(start, std::min<uint64_t>(size, kBmpLeadBytes));
   } else {
-    layout.rowsHeld = picture.heldBytes / DibRowStride(picture.dib.width, picture.dib.bitCount);
-    layout.shortOfRows = !picture.allHeld;
+    // The memory exports read 26 bytes before anything else; an image shorter than that is not handed over.
+    out.reach = kBmpFileHeaderBytes + kCoreHeaderBytes;
+    if (size < out.reach) {
+      out.beyondImage = true;
+      out.fault = out.measureFault = "it holds " + Bytes(size) + ", fewer than the " + std::to_string(out.reach) +
+                                     " that the memory exports read first";
+      return out;
+    }
+    refusal = JudgeBmpImageLead(start);
+    readable = BmpImageReadable(start);
+  }
+  DibLayout dib{};
+  const uint8_t* header = start + kBmpFileHeaderBytes;
+  const uint64_t headerBytes = size > kBmpFileHeaderBytes ? size - kBmpFileHeaderBytes : 0;
+  if (refusal == BmpRefusal::kNone) ReadDibLayout(header, headerBytes, &dib);
+  out.measureFault = RefusalText(refusal, road, start, size, length, dib, readable);
+  out.fault = out.measureFault;
+  if (refusal != BmpRefusal::kNone) return out;
+
+  out.headerSize = dib.headerSize;
+  out.width = dib.width;
+  out.height = dib.height;
+  out.bitCount = dib.bitCount;
+  out.compression = dib.compression;
+  out.colourCount = dib.colorCount;
+  uint32_t offBits = 0;
+  ReadLe32At(start, size, kBmpOffBitsOffset, &offBits);
+  out.offBits = offBits;
+  out.rowCount = static_cast<uint64_t>(out.height < 0 ? -out.height : out.height);
+  out.rowsAt = kBmpFileHeaderBytes + dib.tableEnd;
+
+  // The drawing exports' layout, on what the road may read.
+  BmpPictureLayout picture{};
+  if (road == BmpRoad::kFile) {
+    refusal = JudgeBmpLayout(start, header, std::min<uint64_t>(headerBytes, kBmpInfoReadBytes), length, &picture);
+  } else if (length < BmpImageHeaderReach(start)) {
+    refusal = BmpRefusal::kInfoReadCut;  // the header's fields lie beyond the image
+  } else {
+    refusal = JudgeBmpImage(start, kBmpReadableAsDescribed, &picture);
+  }
+  out.fault = RefusalText(refusal, road, start, size, length, dib, readable);
+  if (road == BmpRoad::kMemory) {
+    out.reach = std::max(out.reach, BmpImageHeaderReach(start));
+    if (refusal == BmpRefusal::kNone) out.reach = std::max(out.reach, BmpLayoutReach(picture));
+    out.beyondImage = out.reach > length;
+    if (out.beyondImage) {
+      out.fault = "it holds " + Bytes(length) + ", less than the " + std::to_string(out.reach) +
+                  " its header makes QBMP_DrawMemFile read";
+    }
+  }
+  if (refusal != BmpRefusal::kNone) return out;
+  if (out.width == 0) out.undrawn = "its width is 0";
+  else if (out.height == 0) out.undrawn = "its height is 0";
+  else out.undrawn = DepthFault(out.bitCount, out.compression, out.headerSize);
+
+  out.rowsAt = kBmpFileHeaderBytes + picture.rowsOffset;
+  out.rowsHeldBytes = picture.heldBytes;
+  out.shortOfRows = !picture.allHeld;
+  const uint64_t stride = DibRowStride(dib.width, dib.bitCount);
+  out.rowsHeld = IsRunLength(out.compression) ? 0 : stride == 0 ? out.rowCount : picture.heldBytes / stride;
+  if (out.bitCount == 32 && out.compression == BI_BITFIELDS) {
+    uint32_t alphaMask = 0;
+    out.alpha = dib.headerSize >= 56 && ReadLe32At(header, headerBytes, 52, &alphaMask) && alphaMask != 0;
+  }
+  return out;
+}
+
+void ReadBmpRows(const unsigned char* rows, uint64_t size, BmpLayout* layout) {
+  size = std::min(size, layout->rowsHeldBytes);
+  if (IsRunLength(layout->compression)) {
+    const RunLengthExtent extent = WalkRunLength(rows, size, layout->compression == BI_RLE4, layout->rowCount);
+    layout->rowsHeld = extent.rowsFinished;
+    layout->shortOfRows = layout->shortOfRows && !extent.endOfBitmap && extent.rowsFinished < layout->rowCount;
+    layout->runLengthEndsEarly = extent.endOfBitmap && extent.rowReached < layout->rowCount;
+    layout->runLengthNeverEnds = !extent.endOfBitmap && extent.rowReached < layout->rowCount;
+    layout->runLengthRow = extent.rowReached;
+  } else if (layout->bitCount == 32 && layout->compression == BI_RGB) {
+    for (uint64_t at = 3; at < size && !layout->alpha; at += 4) layout->alpha = rows[at] != 0;
+  }
+}
+
+uint64_t BmpFileNeedAtMost(const unsigned char* start, uint64_t startSize) {
+  // As if the file were longer than any: the rows lie at bfOffBits wherever it points past the header. A shorter
+  // file may have them behind the colour table instead, or fewer of them; a refusal here holds at any length.
+  constexpr uint64_t kLongerThanAny = uint64_t{1} << 63;
+  BmpPictureLayout picture{};
+  if (JudgeBmpLead(start, std::min<uint64_t>(startSize, kBmpLeadBytes)) != BmpRefusal::kNone ||
+      JudgeBmpLayout(start, start + kBmpFileHeaderBytes, std::min<uint64_t>(startSize - kBmpFileHeaderBytes,
+                                                                            kBmpInfoReadBytes),
+                     kLongerThanAny, &picture) != BmpRefusal::kNone) {
+    return std::min(startSize, kBmpStartBytes);
+  }
+  const uint64_t behindTable = kBmpFileHeaderBytes + picture.dib.tableEnd + picture.dib.rowsBytes;
+  return std::max({BmpLayoutReach(picture), behindTable, std::min(startSize, kBmpStartBytes)});
+}
+
+BmpLayout ReadBmpImageLayout(const std::vector<unsigned char>& image, BmpRoad road) {
+  BmpLayout layout = ReadBmpLayout(image.data(), image.size(), image.size(), road);
+  if (layout.fault.empty() && layout.rowsAt < image.size()) {
+    ReadBmpRows(image.data() + layout.rowsAt, image.size() - layout.rowsAt, &layout);
   }
   return layout;
 }

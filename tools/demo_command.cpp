@@ -128,9 +128,10 @@ void DrawBmpFiles(Demo* demo) {
     demo->Label(356, 314 + band * 36, std::to_string(band), kNote);
   }
   demo->Label(380, 290, "QBMP_DRAWMEMFILE  2,1,1,0");
-  std::vector<unsigned char> image;
+  MemoryImage memory;
   std::string unread;
-  if (ReadWholeFile(sunset, 1 << 20, &image, &unread) && BmpMemoryImageExtent(image) <= image.size()) {
+  const std::vector<unsigned char>& image = memory.bytes;
+  if (ReadMemoryImage(sunset, 1 << 20, &memory, &unread) && !memory.layout.beyondImage) {
     demo->Check(QBMP_DrawMemFile(dc, image.data(), 380, 302, 2, 1, 1, 0), "QBMP_DrawMemFile");
     int width = 0, height = 0;
     demo->Check(QBMP_GetMemFileInfo(image.data(), &width, &height), "QBMP_GetMemFileInfo");

@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "canvas.h"
-#include "bmp_layout.h"
 #include "canvas_size.h"
 #include "command_line.h"
 #include "file_report.h"
@@ -233,16 +232,16 @@ int DrawFile(const DrawOptions& o) {
   const char* path = o.source.c_str();
   int width = 0, height = 0;
   if (!QDIB_GetFileInfo(path, &width, &height)) {
-    return Fail(kRefused, FileRefusal("QDIB_GetFileInfo", o.source, o.name));
+    return Fail(kRefused, FileRefusal("QDIB_GetFileInfo", o.source, o.name, true));
   }
-  const FileBytes file = ReadFileStart(o.source, kMemoryImageLimit);
+  const PictureReport report = ReadPictureReport(o.source);
   int cell[4] = {o.cell[0], o.cell[1], o.cell[2], o.cell[3]};
   long long pictureWidth = width, pictureHeight = Magnitude(height);
   const bool gif = HasGifName(o.source);
   if (gif) {
     // The library draws the first image, whole, whatever the cell; its size is not the screen's, which
     // QGIF_GetFileInfo reports.
-    const GifLayout layout = ReadGifLayout(file.bytes);
+    const GifLayout& layout = report.gifLayout;
     if (layout.hasImage) {
       pictureWidth = layout.imageWidth;
       pictureHeight = layout.imageHeight;
@@ -256,12 +255,12 @@ int DrawFile(const DrawOptions& o) {
     return kRefused;
   }
   return DrawAndWrite(
-      o, size, FileRefusal("QDIB_DrawFile", o.source, o.name) + (gif ? "" : GridRefusal(o)),
+      o, size, FileRefusal("QDIB_DrawFile", o.source, o.name, false) + (gif ? "" : GridRefusal(o)),
       [&](HDC dc) { return QDIB_DrawFile(dc, path, o.x, o.y, o.cell[0], o.cell[1], o.cell[2], o.cell[3]); },
       [&](const Canvas& canvas) {
         if (gif && o.hasCell) Warn("--cell does not apply to a GIF file: its first image is drawn whole");
         for (const std::string& warning :
-             DrawnFileWarnings(o.source, o.name, file, CanvasIsBlank(canvas, o.background))) {
+             DrawnFileWarnings(o.name, report, CanvasIsBlank(canvas, o.background))) {
           Warn(warning);
         }
         WarnCellPlacement(o, pictureWidth, pictureHeight, cell, size);
@@ -269,18 +268,16 @@ int DrawFile(const DrawOptions& o) {
 }
 
 int DrawMemory(const DrawOptions& o) {
-  std::vector<unsigned char> image;
+  MemoryImage memory;
   std::string reason;
-  if (!ReadWholeFile(o.source, kMemoryImageLimit, &image, &reason)) return Fail(kSystemError, reason);
-  // The export has no length for the image: it must hold all its header describes before it is handed over.
-  if (image.size() < 54) return Fail(kRefused, o.name + " is too short for a BMP image: not passed to the library");
+  if (!ReadMemoryImage(o.source, kMemoryImageLimit, &memory, &reason)) return Fail(kSystemError, reason);
+  const BmpLayout& layout = memory.layout;
+  // The exports have no length for the image: bytes they would read past its end are not handed over.
+  if (layout.beyondImage) return Fail(kRefused, o.name + ": " + layout.fault + ": not passed to the library");
+  const std::vector<unsigned char>& image = memory.bytes;
   int width = 0, height = 0;
   if (!QBMP_GetMemFileInfo(image.data(), &width, &height)) {
-    return Fail(kRefused, MemoryImageRefusal("QBMP_GetMemFileInfo", o.name, image));
-  }
-  if (BmpMemoryImageExtent(image) > image.size()) {
-    return Fail(kRefused, o.name + " holds " + std::to_string(image.size()) + " bytes, less than its header " +
-                              "describes: not passed to QBMP_DrawMemFile");
+    return Fail(kRefused, MemoryImageRefusal("QBMP_GetMemFileInfo", o.name, layout, true));
   }
   CanvasSize size;
   if (!ChooseCanvas(o, NeededSide(o.x, CellSide(width, o.cell[0])), NeededSide(o.y, CellSide(Magnitude(height), o.cell[2])),
@@ -288,14 +285,13 @@ int DrawMemory(const DrawOptions& o) {
     return kRefused;
   }
   return DrawAndWrite(
-      o, size, MemoryImageRefusal("QBMP_DrawMemFile", o.name, image) + GridRefusal(o),
+      o, size, MemoryImageRefusal("QBMP_DrawMemFile", o.name, layout, false) + GridRefusal(o),
       [&](HDC dc) {
         return QBMP_DrawMemFile(dc, image.data(), o.x, o.y, o.cell[0], o.cell[1], o.cell[2], o.cell[3]);
       },
       [&](const Canvas& canvas) {
-        const BmpLayout layout = ReadBmpLayout(image);
-        if (!layout.fault.empty() && CanvasIsBlank(canvas, o.background)) {
-          Warn(o.name + ": " + layout.fault + "; the library took the image, but nothing of it was drawn");
+        if (!layout.undrawn.empty() && CanvasIsBlank(canvas, o.background)) {
+          Warn(o.name + ": " + layout.undrawn + "; the library took the image, but nothing of it was drawn");
         }
         WarnCellPlacement(o, width, Magnitude(height), o.cell, size);
       });

@@ -1,18 +1,17 @@
-// Reports on picture files, from the command's own reading of their headers.
+// Reports on picture files, from the command's own reading of their headers by the library's rules.
 #include "file_report.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "bmp_fields.h"
-#include "bmp_layout.h"
-#include "gif_layout.h"
+#include "byte_window.h"
 #include "picture_files.h"
 
 namespace {
 
-// Headers and every row a warning counts lie in the first bytes of any file the command reads whole.
-constexpr size_t kReadLimit = 256u << 20;
+// Rows beyond this many bytes are not scanned for alpha or run-length endings: what the command holds of a
+// file stays bounded whatever its header says.
+constexpr uint64_t kRowScanLimit = 256u << 20;
 
 std::string LowerTail(const std::string& path) {
   std::string tail = path.size() > 4 ? path.substr(path.size() - 4) : "";
@@ -28,46 +27,55 @@ std::string Rows(uint64_t held, uint64_t all) {
 
 bool HasGifName(const std::string& path) { return LowerTail(path) == ".gif"; }
 
-FileBytes ReadFileStart(const std::string& path, size_t maxBytes) {
-  FileBytes file;
+PictureReport ReadPictureReport(const std::string& path) {
+  PictureReport report;
+  report.gif = HasGifName(path);
   std::string reason;
-  FILE* stream = OpenPictureFile(path, &reason);
-  if (stream == nullptr) return file;
-  unsigned char block[65536];
-  size_t got = 0;
-  while (file.bytes.size() < maxBytes && (got = std::fread(block, 1, sizeof block, stream)) > 0) {
-    file.bytes.insert(file.bytes.end(), block, block + std::min(got, maxBytes - file.bytes.size()));
+  std::FILE* stream = OpenPictureFile(path, &reason);
+  if (stream == nullptr) return report;
+  report.read = FileLength(stream, &report.length);
+  ByteWindow window = WindowOver(stream, report.length);
+  if (report.read && report.gif) {
+    report.gifLayout = ReadGifLayout(&window);
+  } else if (report.read) {
+    const std::vector<unsigned char> start = ReadRange(&window, 0, kBmpStartBytes);
+    report.bmp = ReadBmpLayout(start.data(), start.size(), report.length, BmpRoad::kFile);
+    if (report.bmp.fault.empty() && report.bmp.rowsHeldBytes <= kRowScanLimit) {
+      const std::vector<unsigned char> rows = ReadRange(&window, report.bmp.rowsAt, report.bmp.rowsHeldBytes);
+      ReadBmpRows(rows.data(), rows.size(), &report.bmp);
+    }
   }
-  file.whole = !std::ferror(stream) && std::fgetc(stream) == EOF && !std::ferror(stream);
+  report.bytesRead = window.bytesRead;
   std::fclose(stream);
-  return file;
+  return report;
 }
 
-std::string FileRefusal(const char* exportName, const std::string& path, const std::string& name) {
+std::string FileRefusal(const char* exportName, const std::string& path, const std::string& name, bool measuring) {
   const std::string tail = LowerTail(path);
   const std::string refused = std::string(exportName) + " refused " + name;
   if (tail != ".bmp" && tail != ".gif") {
     return refused + " (it reads names ending in .bmp or .gif; a module needs --resource ID)";
   }
-  const FileBytes file = ReadFileStart(path, kReadLimit);
-  const std::string fault = tail == ".gif" ? ReadGifLayout(file.bytes).fault : ReadBmpLayout(file.bytes).fault;
+  const PictureReport report = ReadPictureReport(path);
+  if (!report.read) return refused + " (the command could not read it again)";
+  const std::string fault = report.gif ? (measuring ? report.gifLayout.measureFault : report.gifLayout.fault)
+                                       : (measuring ? report.bmp.measureFault : report.bmp.fault);
   if (!fault.empty()) return refused + ": " + fault;
   return refused + " (a " + tail.substr(1) + " file whose headers the command finds sound)";
 }
 
-std::string MemoryImageRefusal(const char* exportName, const std::string& name,
-                               const std::vector<unsigned char>& image) {
-  const std::string fault = ReadBmpLayout(image).fault;
+std::string MemoryImageRefusal(const char* exportName, const std::string& name, const BmpLayout& image,
+                               bool measuring) {
+  const std::string& fault = measuring ? image.measureFault : image.fault;
   const std::string refused = std::string(exportName) + " refused " + name;
   return fault.empty() ? refused + " (a BMP image whose headers the command finds sound)" : refused + ": " + fault;
 }
 
-std::vector<std::string> DrawnFileWarnings(const std::string& path, const std::string& name, const FileBytes& file,
-                                           bool blank) {
+std::vector<std::string> DrawnFileWarnings(const std::string& name, const PictureReport& report, bool blank) {
   std::vector<std::string> warnings;
-  if (!file.whole) return warnings;
-  if (HasGifName(path)) {
-    const GifLayout gif = ReadGifLayout(file.bytes);
+  if (!report.read) return warnings;
+  if (report.gif) {
+    const GifLayout& gif = report.gifLayout;
     if (!gif.fault.empty()) return warnings;
     if (gif.shortOfRows) {
       warnings.push_back(name + (gif.dataCut ? " ends inside its first image" : "'s first image ends early") +
@@ -76,8 +84,8 @@ std::vector<std::string> DrawnFileWarnings(const std::string& path, const std::s
                          (gif.dataCut ? "; the rest takes the colour of entry 0" : "; the rest is black"));
     }
     if (gif.imageCount > 1) {
-      warnings.push_back(name + " holds " + std::to_string(gif.imageCount) +
-                         " images: only the first is drawn");
+      warnings.push_back(name + " holds " + (gif.imageCountComplete ? "" : "at least ") +
+                         std::to_string(gif.imageCount) + " images: only the first is drawn");
     }
     if (gif.globalTableEntries == 0 && gif.localTableEntries == 0) {
       warnings.push_back(name + " has no colour table: its image is drawn in the colours an earlier GIF of the " +
@@ -89,9 +97,10 @@ std::vector<std::string> DrawnFileWarnings(const std::string& path, const std::s
     }
     return warnings;
   }
-  const BmpLayout bmp = ReadBmpLayout(file.bytes);
-  if (!bmp.fault.empty()) {
-    if (blank) warnings.push_back(name + ": " + bmp.fault + "; the library took the file, but nothing of it was drawn");
+  const BmpLayout& bmp = report.bmp;
+  if (!bmp.fault.empty()) return warnings;
+  if (!bmp.undrawn.empty() && blank) {
+    warnings.push_back(name + ": " + bmp.undrawn + "; the library took the file, but nothing of it was drawn");
     return warnings;
   }
   const bool runLength = bmp.compression == 1 || bmp.compression == 2;
@@ -99,18 +108,13 @@ std::vector<std::string> DrawnFileWarnings(const std::string& path, const std::s
     warnings.push_back(name + " holds run-length rows top-down, which GDI does not draw: nothing of it is drawn");
   } else if (bmp.shortOfRows) {
     warnings.push_back(name + " is shorter than its header describes: it holds " + Rows(bmp.rowsHeld, bmp.rowCount) +
-                       " (" + std::to_string(file.bytes.size()) + " bytes); the rows it lacks are not drawn");
-  } else if (runLength) {
-    const RunLengthEnding ending = ReadRunLengthEnding(file.bytes, bmp);
-    if (ending.early || ending.never) {
-      warnings.push_back(name + "'s run-length data " +
-                         (ending.early ? "ends its bitmap" : "runs out without ending its bitmap") + " in row " +
-                         std::to_string(ending.rowsReached) + " of its " + std::to_string(bmp.rowCount) +
-                         ": the rows after it are not drawn");
-    }
+                       " (" + std::to_string(report.length) + " bytes); the rows it lacks are not drawn");
+  } else if (bmp.runLengthEndsEarly || bmp.runLengthNeverEnds) {
+    warnings.push_back(name + "'s run-length data " +
+                       (bmp.runLengthEndsEarly ? "ends its bitmap" : "runs out without ending its bitmap") +
+                       " in row " + std::to_string(bmp.runLengthRow) + " of its " + std::to_string(bmp.rowCount) +
+                       ": the rows after it are not drawn");
   }
-  if (BmpCarriesAlpha(file.bytes, bmp)) {
-    warnings.push_back(name + " carries alpha, which GDI ignores: it is drawn opaque");
-  }
+  if (bmp.alpha) warnings.push_back(name + " carries alpha, which GDI ignores: it is drawn opaque");
   return warnings;
 }

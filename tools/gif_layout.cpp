@@ -8,6 +8,9 @@
 
 namespace {
 
+// How far past the first image's data the walk that counts later images goes.
+constexpr uint64_t kImageWalkBytes = 16u << 20;
+
 // Pixels an LZW stream yields. Only the length of each table entry matters, so the codes are followed without
 // their strings.
 struct PixelCount {
@@ -15,7 +18,7 @@ struct PixelCount {
   bool cut = false;  // the data ran out before its end code
 };
 
-PixelCount CountLzwPixels(const std::vector<unsigned char>& file, size_t at, int minimumCodeSize, uint64_t wanted) {
+PixelCount CountLzwPixels(ByteWindow* file, uint64_t at, int minimumCodeSize, uint64_t wanted) {
   PixelCount count;
   const unsigned clear = 1u << minimumCodeSize, end = clear + 1;
   std::vector<uint32_t> length(4096, 1);
@@ -23,23 +26,20 @@ PixelCount CountLzwPixels(const std::vector<unsigned char>& file, size_t at, int
   int previous = -1;
   uint32_t bits = 0;
   unsigned bitCount = 0;
-  size_t blockLeft = 0;
+  int blockLeft = 0;
   for (;;) {
     while (bitCount < codeSize) {
-      if (blockLeft == 0) {
-        if (at >= file.size()) {
-          count.cut = true;
-          return count;
-        }
-        blockLeft = file[at++];
-        if (blockLeft == 0) return count;  // the data's terminator before the end code
-        continue;
-      }
-      if (at >= file.size()) {
+      const int byte = ByteAt(file, at++);
+      if (byte < 0) {
         count.cut = true;
         return count;
       }
-      bits |= static_cast<uint32_t>(file[at++]) << bitCount;
+      if (blockLeft == 0) {
+        blockLeft = byte;
+        if (blockLeft == 0) return count;  // the data's terminator before the end code
+        continue;
+      }
+      bits |= static_cast<uint32_t>(byte) << bitCount;
       bitCount += 8;
       --blockLeft;
     }
@@ -70,23 +70,32 @@ PixelCount CountLzwPixels(const std::vector<unsigned char>& file, size_t at, int
   }
 }
 
-// The offset after the data sub-blocks that start at at (up to and past the empty one), or the file's size.
-size_t SkipSubBlocks(const std::vector<unsigned char>& file, size_t at) {
-  while (at < file.size() && file[at] != 0) at += 1u + file[at];
-  return std::min(at + 1, file.size());
+// The offset after the data sub-blocks that start at at (up to and past the empty one), or the file's length.
+uint64_t SkipSubBlocks(ByteWindow* file, uint64_t at) {
+  for (int size = ByteAt(file, at); size > 0; size = ByteAt(file, at)) at += 1u + static_cast<unsigned>(size);
+  return std::min(at + 1, file->length);
 }
 
-// The images after the first, to their trailer or the end of the file: how many descriptors it holds whole.
-int CountLaterImages(const std::vector<unsigned char>& file, size_t at) {
+// The images after the first, to their trailer, the end of the file or the walk's bound: how many descriptors it
+// holds whole.
+int CountLaterImages(ByteWindow* file, uint64_t at, bool* complete) {
   int images = 0;
-  while (at < file.size() && file[at] != 0x3B) {
-    const unsigned char block = file[at++];
+  const uint64_t bound = at + kImageWalkBytes;
+  int block = 0;
+  *complete = true;
+  while ((block = ByteAt(file, at)) >= 0 && block != 0x3B) {
+    if (at >= bound) {
+      *complete = false;
+      break;
+    }
+    ++at;
     if (block == 0x21) {
       at = SkipSubBlocks(file, at + 1);
     } else if (block == 0x2C) {
-      if (at + kGifDescriptorBytes > file.size()) break;
+      unsigned char descriptor[kGifDescriptorBytes];
+      if (!CopyBytes(file, at, kGifDescriptorBytes, descriptor)) break;
       ++images;
-      at += kGifDescriptorBytes + static_cast<size_t>(3 * ReadGifImageDescriptor(&file[at]).tableEntries);
+      at += kGifDescriptorBytes + static_cast<uint64_t>(3 * ReadGifImageDescriptor(descriptor).tableEntries);
       at = SkipSubBlocks(file, at + 1);  // the minimum code size, then the data
     }
   }
@@ -111,36 +120,48 @@ std::string ImageRefusal(GifImageRefusal refusal, const std::string& imageSize, 
 
 }  // namespace
 
-GifLayout ReadGifLayout(const std::vector<unsigned char>& file) {
+GifLayout ReadGifLayout(ByteWindow* file) {
   GifLayout layout;
-  const size_t size = file.size();
-  if (size < 6 || !IsGifHeader(file.data())) {
-    const std::string kind = OtherFormat(file);
+  const uint64_t size = file->length;
+  unsigned char start[kGifInfoReadBytes] = {};
+  const bool startHeld = CopyBytes(file, 0, std::min<uint64_t>(size, kGifInfoReadBytes), start);
+  if (!startHeld || size < 6 || !IsGifHeader(start)) {
+    const std::string kind = OtherFormat(start, std::min<uint64_t>(size, kGifInfoReadBytes));
     layout.fault = "it does not start with \"GIF87a\" or \"GIF89a\"" + (kind.empty() ? "" : "; it is " + kind);
-    return layout;
   }
-  layout.version.assign(file.begin() + 3, file.begin() + 6);
+  // QGIF_GetFileInfo reads its 16 bytes before it looks at them.
+  if (size < kGifInfoReadBytes) {
+    layout.measureFault = "it holds " + std::to_string(size) + " bytes, fewer than the " +
+                          std::to_string(kGifInfoReadBytes) + " that QGIF_GetFileInfo reads";
+  } else {
+    layout.measureFault = layout.fault;
+  }
+  if (!layout.fault.empty()) return layout;
+  layout.version.assign(start + 3, start + 6);
   if (size < kGifScreenBytes) {
     layout.fault = "it ends after " + std::to_string(size) + " bytes, inside its logical screen descriptor";
     return layout;
   }
-  const GifScreen screen = ReadGifScreen(&file[6]);
+  const GifScreen screen = ReadGifScreen(start + 6);
   layout.screenWidth = screen.width;
   layout.screenHeight = screen.height;
   layout.globalTableEntries = screen.tableEntries;
   layout.background = screen.background;
-  size_t at = kGifScreenBytes + static_cast<size_t>(3 * screen.tableEntries);
+  uint64_t at = kGifScreenBytes + static_cast<uint64_t>(3 * screen.tableEntries);
   if (at > size) {
     layout.fault = "it ends inside its global colour table";
     return layout;
   }
   // Bytes other than an extension or an image are passed over, the trailer too, as the library does. The last
   // graphic control extension before the image gives its transparent index.
-  while (at < size && file[at] != 0x2C) {
-    if (file[at++] != 0x21 || at >= size) continue;
-    const unsigned char label = file[at++];
-    if (label == 0xF9 && at + 5 <= size && file[at] >= 4) {
-      layout.transparentIndex = (file[at + 1] & 1) ? file[at + 4] : -1;
+  int block = 0;
+  while ((block = ByteAt(file, at)) >= 0 && block != 0x2C) {
+    ++at;
+    if (block != 0x21 || at >= size) continue;
+    const int label = ByteAt(file, at++);
+    unsigned char control[5];
+    if (label == 0xF9 && CopyBytes(file, at, sizeof control, control) && control[0] >= 4) {
+      layout.transparentIndex = (control[1] & 1) ? control[4] : -1;
     }
     at = SkipSubBlocks(file, at);
   }
@@ -149,11 +170,12 @@ GifLayout ReadGifLayout(const std::vector<unsigned char>& file) {
     return layout;
   }
   ++at;
-  if (at + kGifDescriptorBytes > size) {
+  unsigned char descriptor[kGifDescriptorBytes];
+  if (!CopyBytes(file, at, kGifDescriptorBytes, descriptor)) {
     layout.fault = "it ends inside its first image's descriptor";
     return layout;
   }
-  const GifImageDescriptor image = ReadGifImageDescriptor(&file[at]);
+  const GifImageDescriptor image = ReadGifImageDescriptor(descriptor);
   layout.hasImage = true;
   layout.imageCount = 1;
   layout.imageLeft = image.left;
@@ -170,16 +192,16 @@ GifLayout ReadGifLayout(const std::vector<unsigned char>& file) {
     layout.fault = ImageRefusal(refusal, imageSize, bytesLeft);
     return layout;
   }
-  at += static_cast<size_t>(3 * image.tableEntries);
+  at += static_cast<uint64_t>(3 * image.tableEntries);
   if (at > size) {
     layout.fault = "it ends inside its first image's colour table";
     return layout;
   }
-  if (at >= size) {
+  const int minimumCodeSize = ByteAt(file, at++);
+  if (minimumCodeSize < 0) {
     layout.fault = "it ends before its first image's data";
     return layout;
   }
-  const int minimumCodeSize = file[at++];
   if (minimumCodeSize > kGifLargestMinimumCodeSize) {
     layout.fault = "its first image's minimum code size " + std::to_string(minimumCodeSize) + " is above " +
                    std::to_string(kGifLargestMinimumCodeSize);
@@ -191,6 +213,6 @@ GifLayout ReadGifLayout(const std::vector<unsigned char>& file) {
                                                         static_cast<uint64_t>(image.height)));
   layout.shortOfRows = count.pixels < pixels;
   layout.dataCut = count.cut;
-  layout.imageCount += CountLaterImages(file, SkipSubBlocks(file, at));
+  layout.imageCount += CountLaterImages(file, SkipSubBlocks(file, at), &layout.imageCountComplete);
   return layout;
 }

@@ -1,15 +1,18 @@
 // What the qorvel command reads of a GIF file itself: the logical screen, the first image (the one the library
 // draws, whose size may differ from the screen's), how much of that image the file holds, what else the file
 // holds, and why the library would refuse the file, judged by the library's own header rules (gif/gif_header.h).
-// All reads stay inside the bytes given.
+// All reads go through the window: the headers, the first image's data as far as its pixels reach, and a walk of
+// bounded length over the blocks behind it.
 #pragma once
 
 #include <cstdint>
 #include <string>
-#include <vector>
+
+#include "byte_window.h"
 
 struct GifLayout {
-  std::string fault;  // why the file cannot be drawn, or ""
+  std::string measureFault;  // why QGIF_GetFileInfo refuses the file, or ""
+  std::string fault;         // why QGIF_DrawFile refuses it (measureFault aside), or ""
   std::string version;  // "87a" or "89a"
   int screenWidth = 0;
   int screenHeight = 0;
@@ -24,9 +27,10 @@ struct GifLayout {
   int localTableEntries = 0;  // 0: the first image has no local colour table
   int transparentIndex = -1;  // of the first image's graphic control extension, or -1
   int imageCount = 0;         // images whose descriptors the file holds whole
+  bool imageCountComplete = true;  // false: the walk stopped at its bound, and there may be more
   int rowsHeld = 0;           // whole rows of the first image that its data yields, in the order stored
   bool shortOfRows = false;
   bool dataCut = false;       // the file ends inside the first image's data (else its end code came early)
 };
 
-GifLayout ReadGifLayout(const std::vector<unsigned char>& file);
+GifLayout ReadGifLayout(ByteWindow* file);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "bmp_fields.h"
 #include "bmp_layout.h"
 #include "command_line.h"
 #include "file_report.h"
@@ -14,9 +13,6 @@
 #include "standard_streams.h"
 
 namespace {
-
-// Headers and every row a field counts lie in the first bytes of any file the command reads whole.
-constexpr size_t kReadLimit = 256u << 20;
 
 // One picture's fields in order, each a name (for JSON) with its value as text (and whether it is a string).
 struct Field {
@@ -62,10 +58,9 @@ std::string Plural(long long count, const char* one, const char* many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
-std::string BmpLine(const std::vector<unsigned char>& bytes, int width, int height, Fields* fields) {
-  const BmpLayout bmp = ReadBmpLayout(bytes);
-  const uint64_t colours = BmpColourEntries(bmp);
-  const uint64_t offBits = BmpOffBits(bytes);
+std::string BmpLine(const BmpLayout& bmp, int width, int height, Fields* fields) {
+  const uint64_t colours = bmp.colourCount;
+  const uint64_t offBits = bmp.offBits;
   Text(fields, "format", "bmp");
   Number(fields, "width", width);
   Number(fields, "height", height);
@@ -79,24 +74,25 @@ std::string BmpLine(const std::vector<unsigned char>& bytes, int width, int heig
   Number(fields, "rowsDescribed", static_cast<long long>(bmp.rowCount));
   Number(fields, "rowsHeld", static_cast<long long>(bmp.rowsHeld));
   Number(fields, "offBits", static_cast<long long>(offBits));
-  Number(fields, "rowsAt", static_cast<long long>(bmp.pixelStart));
-  Flag(fields, "alpha", BmpCarriesAlpha(bytes, bmp));
+  Number(fields, "rowsAt", static_cast<long long>(bmp.rowsAt));
+  Flag(fields, "alpha", bmp.alpha);
   if (!bmp.fault.empty()) Text(fields, "fault", bmp.fault);
+  if (!bmp.undrawn.empty()) Text(fields, "undrawn", bmp.undrawn);
   std::string line = std::to_string(width) + " x " + std::to_string(height) + ", BMP, " +
                      std::to_string(bmp.headerSize) + "-byte " + BmpHeaderName(bmp.headerSize) + ", " +
                      std::to_string(bmp.bitCount) + " bits, " + CompressionText(bmp.compression, bmp.headerSize) +
                      ", " + Plural(static_cast<long long>(colours), "colour", "colours") + ", " +
                      (bmp.height < 0 ? "top-down" : "bottom-up") + ", " + std::to_string(bmp.rowsHeld) + " of " +
                      Plural(static_cast<long long>(bmp.rowCount), "row", "rows") + " held, bfOffBits " +
-                     std::to_string(offBits) + ", rows read from byte " + std::to_string(bmp.pixelStart);
-  if (offBits != bmp.pixelStart) line += " (behind the colour table, not at bfOffBits)";
-  if (BmpCarriesAlpha(bytes, bmp)) line += ", alpha (ignored)";
+                     std::to_string(offBits) + ", rows read from byte " + std::to_string(bmp.rowsAt);
+  if (offBits != bmp.rowsAt) line += " (behind the colour table, not at bfOffBits)";
+  if (bmp.alpha) line += ", alpha (ignored)";
   if (!bmp.fault.empty()) line += "; not drawn: " + bmp.fault;
+  else if (!bmp.undrawn.empty()) line += "; GDI draws nothing of it: " + bmp.undrawn;
   return line;
 }
 
-std::string GifLine(const std::vector<unsigned char>& bytes, int width, int height, Fields* fields) {
-  const GifLayout gif = ReadGifLayout(bytes);
+std::string GifLine(const GifLayout& gif, int width, int height, Fields* fields) {
   const char* table = gif.localTableEntries > 0 ? "local" : gif.globalTableEntries > 0 ? "global" : "none";
   const int entries = gif.localTableEntries > 0 ? gif.localTableEntries : gif.globalTableEntries;
   Text(fields, "format", "gif");
@@ -106,6 +102,7 @@ std::string GifLine(const std::vector<unsigned char>& bytes, int width, int heig
   Number(fields, "globalColours", gif.globalTableEntries);
   Number(fields, "background", gif.background);
   Number(fields, "images", gif.imageCount);
+  if (!gif.imageCountComplete) Flag(fields, "imagesCountedInPart", true);
   std::string line =
       std::to_string(width) + " x " + std::to_string(height) + ", GIF" + gif.version + ", " +
       (gif.globalTableEntries > 0 ? "global colour table of " + Plural(gif.globalTableEntries, "entry", "entries")
@@ -126,7 +123,7 @@ std::string GifLine(const std::vector<unsigned char>& bytes, int width, int heig
             (entries > 0 ? std::string(table) + " colour table of " + Plural(entries, "entry", "entries") + " in use"
                          : std::string("no colour table")) +
             ", " + std::to_string(gif.rowsHeld) + " of " + Plural(gif.imageHeight, "row", "rows") + " held, " +
-            Plural(gif.imageCount, "image", "images");
+            (gif.imageCountComplete ? "" : "at least ") + Plural(gif.imageCount, "image", "images");
   }
   if (gif.transparentIndex >= 0) {
     Number(fields, "transparentIndex", gif.transparentIndex);
@@ -145,10 +142,10 @@ std::string GifLine(const std::vector<unsigned char>& bytes, int width, int heig
 int InfoFile(const std::string& path, const std::string& name, Fields* fields, std::string* line) {
   int width = 0, height = 0;
   if (!QDIB_GetFileInfo(path.c_str(), &width, &height)) {
-    return Fail(kRefused, FileRefusal("QDIB_GetFileInfo", path, name));
+    return Fail(kRefused, FileRefusal("QDIB_GetFileInfo", path, name, true));
   }
-  const FileBytes file = ReadFileStart(path, kReadLimit);
-  *line = HasGifName(path) ? GifLine(file.bytes, width, height, fields) : BmpLine(file.bytes, width, height, fields);
+  const PictureReport report = ReadPictureReport(path);
+  *line = report.gif ? GifLine(report.gifLayout, width, height, fields) : BmpLine(report.bmp, width, height, fields);
   return kDone;
 }
 

@@ -1,8 +1,6 @@
 // What qorvel reads of pictures itself.
 #include "picture_files.h"
 
-#include "bmp/bmp_layout.h"
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -11,6 +9,8 @@
 
 #include <sys/stat.h>
 
+#include "byte_window.h"
+#include "dib/packed_dib.h"
 #include "file/regular_file.h"
 
 namespace {
@@ -27,18 +27,6 @@ std::string KindOfFile(unsigned mode) {
   if (S_ISSOCK(mode)) return "a socket";
 #endif
   return "no regular file";
-}
-
-uint32_t Le(const unsigned char* p, int bytes) {
-  uint32_t value = 0;
-  for (int i = bytes - 1; i >= 0; --i) value = value << 8 | p[i];
-  return value;
-}
-
-// Colour-table entries by the library's rule: biClrUsed, else 2 to the bit count up to 8 bits, else none.
-unsigned long long ColourCount(uint32_t clrUsed, uint32_t bitCount) {
-  if (clrUsed != 0) return clrUsed;
-  return bitCount <= 8 ? 1ull << bitCount : 0;
 }
 
 }  // namespace
@@ -67,47 +55,41 @@ bool CheckReadable(const std::string& path, std::string* reason) {
   return file != nullptr;
 }
 
-bool ReadWholeFile(const std::string& path, size_t maxBytes, std::vector<unsigned char>* bytes, std::string* reason) {
+bool ReadMemoryImage(const std::string& path, uint64_t maxBytes, MemoryImage* image, std::string* reason) {
   std::FILE* file = OpenPictureFile(path, reason);
   if (file == nullptr) return false;
-  bytes->clear();
-  unsigned char block[65536];
-  size_t got = 0;
-  bool fits = true;
-  while ((got = std::fread(block, 1, sizeof block, file)) > 0) {
-    if (bytes->size() + got > maxBytes) {
-      fits = false;
-      break;
-    }
-    bytes->insert(bytes->end(), block, block + got);
+  uint64_t length = 0;
+  bool read = FileLength(file, &length);
+  ByteWindow window = WindowOver(file, length);
+  if (read) {
+    const std::vector<unsigned char> start = ReadRange(&window, 0, kBmpStartBytes);
+    read = start.size() == std::min(length, kBmpStartBytes);
+    image->layout = ReadBmpLayout(start.data(), start.size(), length, BmpRoad::kMemory);
   }
-  const bool failed = std::ferror(file) != 0;
   const int error = errno;
+  const bool fits = !read || image->layout.beyondImage || image->layout.reach <= maxBytes;
+  if (read && fits && !image->layout.beyondImage) {
+    image->bytes = ReadRange(&window, 0, image->layout.reach);
+    read = image->bytes.size() == image->layout.reach;
+  }
   std::fclose(file);
+  if (!read) *reason = "cannot read " + path + ": " + std::strerror(error != 0 ? error : EIO);
   if (!fits) *reason = path + " is larger than the " + std::to_string(maxBytes >> 20) + " MB the command reads";
-  if (failed) *reason = "cannot read " + path + ": " + std::strerror(error);
-  return fits && !failed;
-}
-
-unsigned long long BmpMemoryImageExtent(const std::vector<unsigned char>& image) {
-  // By the library's own layout: as far as bfSize where it covers the headers, as the header describes otherwise.
-  // An image it refuses is read no further than its header.
-  if (image.size() < 26) return 26;
-  BmpPictureLayout layout;
-  if (!LayOutBmpImage(image.data(), image.size(), &layout)) return std::min<unsigned long long>(image.size(), 14 + 40);
-  return BmpLayoutReach(layout);
+  return read && fits;
 }
 
 bool ReadResourceHeader(HMODULE module, UINT resourceId, ResourceHeader* header) {
   HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(resourceId & 0xFFFF), RT_BITMAP);
-  if (found == nullptr || SizeofResource(module, found) < 40) return false;
-  HGLOBAL loaded = LoadResource(module, found);
-  const unsigned char* bytes = loaded != nullptr ? static_cast<const unsigned char*>(LockResource(loaded)) : nullptr;
-  if (bytes != nullptr) {
-    header->bitCount = static_cast<int>(Le(bytes + 14, 2));
-    const unsigned long long colours = ColourCount(Le(bytes + 32, 4), Le(bytes + 14, 2));
-    header->colourCount = colours > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(colours);
+  const DWORD size = found != nullptr ? SizeofResource(module, found) : 0;
+  HGLOBAL loaded = size != 0 ? LoadResource(module, found) : nullptr;
+  const void* bytes = loaded != nullptr ? LockResource(loaded) : nullptr;
+  // Depth and colour count by the library's own reading of a packed DIB.
+  DibLayout layout{};
+  const bool read = bytes != nullptr && ReadDibLayout(bytes, size, &layout);
+  if (read) {
+    header->bitCount = layout.bitCount;
+    header->colourCount = layout.colorCount > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(layout.colorCount);
   }
   if (loaded != nullptr) FreeResource(loaded);
-  return bytes != nullptr;
+  return read;
 }

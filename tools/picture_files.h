@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "bmp_layout.h"
 #include "qorvel32.h"
 
 // Opens a picture file or module as the library opens files: regular files only, never waiting on a FIFO, a
@@ -13,11 +14,15 @@
 std::FILE* OpenPictureFile(const std::string& path, std::string* reason);
 // Whether OpenPictureFile opens the file; else the reason.
 bool CheckReadable(const std::string& path, std::string* reason);
-// Reads a whole picture file of at most maxBytes; false, with the reason, when it cannot.
-bool ReadWholeFile(const std::string& path, size_t maxBytes, std::vector<unsigned char>* bytes, std::string* reason);
-// The bytes a BMP file image must hold for QBMP_DrawMemFile to read all it describes (header, colour table,
-// pixel rows, where the header places them); more than the image holds when the header itself is cut short.
-unsigned long long BmpMemoryImageExtent(const std::vector<unsigned char>& image);
+// A BMP file image for the memory exports: the bytes of the file that they read by their own rules (as far as
+// bfSize where it covers the headers, else as far as the header describes), and its layout by those rules.
+struct MemoryImage {
+  std::vector<unsigned char> bytes;  // empty when the layout says the exports would read past the file
+  BmpLayout layout;
+};
+// Reads a memory image from a file, no more of it than the exports read and at most maxBytes; false, with the
+// reason, when the file cannot be read or the image is larger.
+bool ReadMemoryImage(const std::string& path, uint64_t maxBytes, MemoryImage* image, std::string* reason);
 
 struct ResourceHeader {
   int bitCount = 0;

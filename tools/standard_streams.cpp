@@ -4,6 +4,7 @@
 #include "bmp_layout.h"
 #include "command_line.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -18,14 +19,14 @@
 #include <cstdlib>
 #endif
 
-bool ReadStandardInput(size_t maxBytes, std::vector<unsigned char>* bytes, std::string* reason) {
+bool ReadStandardInput(size_t until, size_t maxBytes, std::vector<unsigned char>* bytes, std::string* reason) {
 #ifdef _WIN32
   _setmode(_fileno(stdin), _O_BINARY);
 #endif
-  bytes->clear();
   unsigned char block[65536];
   size_t got = 0;
-  while ((got = std::fread(block, 1, sizeof block, stdin)) > 0) {
+  while (bytes->size() < until &&
+         (got = std::fread(block, 1, std::min(sizeof block, until - bytes->size()), stdin)) > 0) {
     if (bytes->size() + got > maxBytes) {
       *reason = "standard input holds more than the " + std::to_string(maxBytes >> 20) + " MB the command reads";
       return false;
@@ -82,9 +83,18 @@ int SpillStandardInput(bool module, std::string* path) {
   constexpr size_t kLimit = 256u << 20;
   std::string reason;
   std::vector<unsigned char> bytes;
-  if (!ReadStandardInput(kLimit, &bytes, &reason)) return Fail(kSystemError, reason);
+  if (!ReadStandardInput(kBmpStartBytes, kLimit, &bytes, &reason)) return Fail(kSystemError, reason);
   // The library tells the formats apart by the name's extension, so the file takes the one its bytes call for.
-  const std::string kind = OtherFormat(bytes);
+  const std::string kind = OtherFormat(bytes.data(), bytes.size());
+  size_t until = kLimit + 1;  // a module or a GIF: to its end
+  if (!module && kind == "a BMP file") {
+    until = static_cast<size_t>(std::min<uint64_t>(BmpFileNeedAtMost(bytes.data(), bytes.size()), kLimit + 1));
+  } else if (!module && kind != "a GIF file") {
+    until = 0;  // refused below, from its first bytes
+  }
+  if (bytes.size() == kBmpStartBytes && !ReadStandardInput(until, kLimit, &bytes, &reason)) {
+    return Fail(kSystemError, reason);
+  }
   const std::string extension = module                 ? ".dll"
                                 : kind == "a BMP file" ? ".bmp"
                                 : kind == "a GIF file" ? ".gif"

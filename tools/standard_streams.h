@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-// Reads standard input whole, up to maxBytes; false, with the reason, when it cannot or holds more.
-bool ReadStandardInput(size_t maxBytes, std::vector<unsigned char>* bytes, std::string* reason);
+// Appends what standard input holds to bytes until it ends or bytes holds `until` of them, and no more than
+// maxBytes; false, with the reason, when it cannot or holds more than maxBytes.
+bool ReadStandardInput(size_t until, size_t maxBytes, std::vector<unsigned char>* bytes, std::string* reason);
 
 // Writes bytes to a new temporary file whose name ends in extension (".bmp"); false, with the reason, when it
 // cannot. The caller removes it with RemoveTemporaryFile.
@@ -15,8 +16,9 @@ bool WriteTemporaryFile(const std::vector<unsigned char>& bytes, const std::stri
                         std::string* reason);
 void RemoveTemporaryFile(const std::string& path);
 
-// Reads standard input (up to 256 MB) into a temporary file named by what it holds: .bmp or .gif, or .dll for a
-// module (module: a resource is asked for). The exit status: kDone with the file's name in path, or the status
+// Reads standard input into a temporary file named by what it holds: .bmp or .gif, or .dll for a module
+// (module: a resource is asked for). Of a BMP file, no more than the library and the command read of it; of
+// anything else, up to 256 MB; of bytes that start as no BMP or GIF file, their first bytes only. The exit status: kDone with the file's name in path, or the status
 // of the failure, said.
 int SpillStandardInput(bool module, std::string* path);
 

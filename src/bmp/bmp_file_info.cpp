@@ -8,12 +8,13 @@
 
 namespace {
 
-// The first 58 bytes (fewer for a file with the 12-byte header), or false when the stream ends before them or
-// the file does not start with "BM". *arrived counts the bytes of the second read.
-bool ReadLead(std::FILE* stream, uint8_t* lead, uint32_t* arrived) {
-  if (std::fread(lead, 1, kBmpFileHeaderBytes, stream) != kBmpFileHeaderBytes || !HasBmpSignature(lead)) return false;
-  *arrived = static_cast<uint32_t>(std::fread(lead + kBmpFileHeaderBytes, 1, kBmpInfoReadBytes, stream));
-  return BmpInfoReadSuffices(lead + kBmpFileHeaderBytes, *arrived);
+// The first 58 bytes (fewer for a file that ends sooner), as the file exports' two reads take them; *arrived
+// counts them all.
+void ReadLead(std::FILE* stream, uint8_t* lead, uint32_t* arrived) {
+  *arrived = static_cast<uint32_t>(std::fread(lead, 1, kBmpFileHeaderBytes, stream));
+  if (*arrived == kBmpFileHeaderBytes) {
+    *arrived += static_cast<uint32_t>(std::fread(lead + kBmpFileHeaderBytes, 1, kBmpInfoReadBytes, stream));
+  }
 }
 
 }  // namespace
@@ -24,11 +25,13 @@ extern "C" int WINAPI QBMP_GetFileInfo(LPCSTR path, int* widthOut, int* heightOu
   if (stream == nullptr) return 0;
   uint8_t lead[kBmpLeadBytes];
   uint32_t arrived = 0;
-  const bool read = ReadLead(stream, lead, &arrived);
+  ReadLead(stream, lead, &arrived);
   std::fclose(stream);
   // As stored: a top-down file reports a negative height. A header of no known form is not measured.
   int width = 0, height = 0;
-  if (!read || !ReadBmpSize(lead + kBmpFileHeaderBytes, arrived, &width, &height)) return 0;
+  if (JudgeBmpLead(lead, arrived) != BmpRefusal::kNone ||
+      !ReadBmpSize(lead + kBmpFileHeaderBytes, arrived - kBmpFileHeaderBytes, &width, &height))
+    return 0;
   *widthOut = width;
   *heightOut = height;
   return 1;

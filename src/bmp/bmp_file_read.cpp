@@ -53,7 +53,7 @@ bool OpenBmpFile(const BmpFileFunctions& files, LPCSTR path, BmpFileLead* lead) 
   bool read = files.readExactly(lead->file, lead->bytes, kBmpFileHeaderBytes) && HasBmpSignature(lead->bytes);
   if (read) {
     lead->infoBytes = files.readUpTo(lead->file, dib, kBmpInfoReadBytes);
-    read = BmpInfoReadSuffices(dib, lead->infoBytes);
+    read = JudgeBmpLead(lead->bytes, kBmpFileHeaderBytes + lead->infoBytes) == BmpRefusal::kNone;
   }
   if (!read) files.close(lead->file);
   return read;

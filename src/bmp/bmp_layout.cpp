@@ -40,23 +40,62 @@ uint64_t HeldRowBytes(const DibLayout& dib, uint64_t rowsOffset, uint64_t readab
 
 }  // namespace
 
-bool LayOutBmp(const uint8_t* fileHeader, const uint8_t* dib, uint64_t dibAvailable, uint64_t readable,
-               BmpPictureLayout* layout) {
+BmpRefusal JudgeBmpLead(const uint8_t* lead, uint64_t arrived) {
+  if (arrived < kBmpFileHeaderBytes) return BmpRefusal::kFileHeaderCut;
+  if (!HasBmpSignature(lead)) return BmpRefusal::kNoSignature;
+  const uint8_t* dib = lead + kBmpFileHeaderBytes;
+  const uint32_t infoBytes = static_cast<uint32_t>(std::min<uint64_t>(arrived - kBmpFileHeaderBytes, kBmpInfoReadBytes));
+  if (!BmpInfoReadSuffices(dib, infoBytes)) return BmpRefusal::kInfoReadCut;
+  int32_t width = 0, height = 0;
+  if (!ReadDibSize(dib, infoBytes, &width, &height)) return BmpRefusal::kUnknownHeaderForm;
+  return BmpRefusal::kNone;
+}
+
+BmpRefusal JudgeBmpImageLead(const uint8_t* image) {
+  if (!HasBmpSignature(image)) return BmpRefusal::kNoSignature;
+  const uint8_t* dib = image + kBmpFileHeaderBytes;
+  // Where bfSize gives the image's length, an image too short for the file exports' two header reads is refused
+  // as that file would be; otherwise biSize and the size fields alone are read, bytes 14 to 25.
+  const uint64_t readable = BmpImageReadable(image);
+  if (readable != kBmpReadableAsDescribed &&
+      !BmpInfoReadSuffices(dib, static_cast<uint32_t>(std::min<uint64_t>(readable - kBmpFileHeaderBytes,
+                                                                        kBmpInfoReadBytes))))
+    return BmpRefusal::kInfoReadCut;
+  int32_t width = 0, height = 0;
+  if (!ReadDibSize(dib, kCoreHeaderBytes, &width, &height)) return BmpRefusal::kUnknownHeaderForm;
+  return BmpRefusal::kNone;
+}
+
+BmpRefusal JudgeBmpLayout(const uint8_t* fileHeader, const uint8_t* dib, uint64_t dibAvailable, uint64_t readable,
+                          BmpPictureLayout* layout) {
   BmpPictureLayout out{};
-  if (!ReadDibLayout(dib, dibAvailable, &out.dib) || !out.dib.rowsKnown || !IsKnownCompression(out.dib.compression))
-    return false;
+  if (!ReadDibLayout(dib, dibAvailable, &out.dib)) {
+    uint32_t headerSize = 0;
+    return ReadLe32At(dib, dibAvailable, 0, &headerSize) && !IsDibHeaderForm(headerSize)
+               ? BmpRefusal::kUnknownHeaderForm
+               : BmpRefusal::kInfoReadCut;
+  }
+  // A compression nothing here reads is named before what its header then fails to describe (JPEG and PNG
+  // rows come with a bit count of 0).
+  if (!IsKnownCompression(out.dib.compression)) return BmpRefusal::kUnknownCompression;
+  switch (out.dib.rowsFault) {
+    case DibRowsFault::kNegativeWidth: return BmpRefusal::kNegativeWidth;
+    case DibRowsFault::kNoBitCount: return BmpRefusal::kNoBitCount;
+    case DibRowsFault::kRunLengthWithoutLength: return BmpRefusal::kRunLengthWithoutLength;
+    case DibRowsFault::kNone: break;
+  }
   const DibLayout& d = out.dib;
   if (readable == kBmpReadableAsDescribed) {
     // rowsBytes < 2^62 and tableEnd < 2^35: the sum cannot wrap.
     out.readable = d.tableEnd + d.rowsBytes;
   } else {
-    if (readable < kBmpFileHeaderBytes) return false;
+    if (readable < kBmpFileHeaderBytes) return BmpRefusal::kFileHeaderCut;
     out.readable = readable - kBmpFileHeaderBytes;
     const uint64_t leadBytes = d.headerSize == kCoreHeaderBytes ? kCoreHeaderBytes : kBmpInfoReadBytes;
-    if (out.readable < leadBytes) return false;
+    if (out.readable < leadBytes) return BmpRefusal::kInfoReadCut;
   }
   out.infoEnd = d.tableReadEnd;
-  if (out.infoEnd > out.readable) return false;
+  if (out.infoEnd > out.readable) return BmpRefusal::kInfoBeyondBytes;
 
   uint32_t offBits = 0;
   ReadLe32At(fileHeader, kBmpFileHeaderBytes, kBmpOffBitsOffset, &offBits);
@@ -68,7 +107,12 @@ bool LayOutBmp(const uint8_t* fileHeader, const uint8_t* dib, uint64_t dibAvaila
   out.heldBytes = HeldRowBytes(d, out.rowsOffset, out.readable);
   out.allHeld = out.heldBytes == d.rowsBytes;
   *layout = out;
-  return true;
+  return BmpRefusal::kNone;
+}
+
+bool LayOutBmp(const uint8_t* fileHeader, const uint8_t* dib, uint64_t dibAvailable, uint64_t readable,
+               BmpPictureLayout* layout) {
+  return JudgeBmpLayout(fileHeader, dib, dibAvailable, readable, layout) == BmpRefusal::kNone;
 }
 
 uint64_t BmpImageReadable(const uint8_t* image) {
@@ -79,13 +123,23 @@ uint64_t BmpImageReadable(const uint8_t* image) {
   return kBmpReadableAsDescribed;
 }
 
-bool LayOutBmpImage(const uint8_t* image, uint64_t available, BmpPictureLayout* layout) {
+BmpRefusal JudgeBmpImage(const uint8_t* image, uint64_t available, BmpPictureLayout* layout) {
   const uint64_t readable = BmpImageReadable(image);
   const uint64_t bound = std::min(readable, available);
   const uint64_t dibAvailable = bound == kBmpReadableAsDescribed ? kLongestHeaderBytes
                                 : bound > kBmpFileHeaderBytes  ? bound - kBmpFileHeaderBytes
                                                                : 0;
-  return LayOutBmp(image, image + kBmpFileHeaderBytes, dibAvailable, readable, layout);
+  return JudgeBmpLayout(image, image + kBmpFileHeaderBytes, dibAvailable, readable, layout);
+}
+
+bool LayOutBmpImage(const uint8_t* image, uint64_t available, BmpPictureLayout* layout) {
+  return JudgeBmpImage(image, available, layout) == BmpRefusal::kNone;
+}
+
+uint64_t BmpImageHeaderReach(const uint8_t* image) {
+  uint32_t headerSize = 0;
+  ReadLe32At(image, kBmpFileHeaderBytes + 4, kBmpFileHeaderBytes, &headerSize);
+  return kBmpFileHeaderBytes + (headerSize == kCoreHeaderBytes ? kCoreHeaderBytes : kInfoHeaderBytes);
 }
 
 uint64_t BmpLayoutReach(const BmpPictureLayout& layout) {

@@ -21,6 +21,32 @@ struct BmpPictureLayout {
   bool allHeld;         // heldBytes is every byte of rows the header describes
 };
 
+// Why a road refuses a BMP file or image, the first rule that fails in the order the roads apply them.
+enum class BmpRefusal {
+  kNone,
+  kFileHeaderCut,       // fewer than the 14 bytes of the file header
+  kNoSignature,         // it does not start with "BM"
+  kInfoReadCut,         // fewer than the 44 bytes of the second read behind it (the 12 of a 12-byte header)
+  kUnknownHeaderForm,   // biSize is none of the header forms
+  kNegativeWidth,       // the header describes no rows: see DibRowsFault
+  kNoBitCount,
+  kRunLengthWithoutLength,
+  kUnknownCompression,  // rows of a compression other than none, RLE8, RLE4 and bit fields
+  kInfoBeyondBytes,     // the header, masks and colour table as GDI reads them lie beyond the readable bytes
+};
+
+// What the file exports refuse of a file's first `arrived` bytes (of at most kBmpLeadBytes): the file header,
+// the signature, the second read and the header's form; kNone when they measure it.
+BmpRefusal JudgeBmpLead(const uint8_t* lead, uint64_t arrived);
+
+// What the memory exports refuse when they measure a BMP file image, from its first 26 bytes: the signature,
+// bfSize against the two header reads where bfSize gives the image's length, and the header's form.
+BmpRefusal JudgeBmpImageLead(const uint8_t* image);
+
+// LayOutBmp with the rule that refuses, or kNone with the layout written.
+BmpRefusal JudgeBmpLayout(const uint8_t* fileHeader, const uint8_t* dib, uint64_t dibAvailable, uint64_t readable,
+                          BmpPictureLayout* layout);
+
 // The layout of a BMP file or image whose first `readable` bytes a road may read (kBmpReadableAsDescribed: as many
 // as the header describes), from its file header and the first dibAvailable bytes of its packed DIB (a reader
 // needs 40 of them, or 12 for the 12-byte header).
@@ -43,6 +69,14 @@ uint64_t BmpImageReadable(const uint8_t* image);
 // (kBmpReadableAsDescribed when the caller vouches for the image): LayOutBmp with what BmpImageReadable says,
 // false also when the header's fields lie beyond `available`.
 bool LayOutBmpImage(const uint8_t* image, uint64_t available, BmpPictureLayout* layout);
+// LayOutBmpImage with the rule that refuses; beside JudgeBmpLayout's, kFileHeaderCut and kInfoReadCut when the
+// header's fields lie beyond `available`.
+BmpRefusal JudgeBmpImage(const uint8_t* image, uint64_t available, BmpPictureLayout* layout);
+
+// How many bytes from an image's first the memory exports read of a header the caller vouches for, before they
+// know its layout: the file header and the 40 bytes of an info header, or the 12 of a 12-byte header (its
+// first 18 bytes tell which).
+uint64_t BmpImageHeaderReach(const uint8_t* image);
 
 // How many bytes of a BMP file or image, from its first, a drawing by this layout reads.
 uint64_t BmpLayoutReach(const BmpPictureLayout& layout);

@@ -48,16 +48,8 @@ extern "C" int WINAPI QBMP_DrawMemFile(HDC hdc, const void* image, int x, int y,
 extern "C" int WINAPI QBMP_GetMemFileInfo(const void* image, int* widthOut, int* heightOut) {
   if (image == nullptr || widthOut == nullptr || heightOut == nullptr) return 0;
   const auto* bytes = static_cast<const uint8_t*>(image);
-  if (!HasBmpSignature(bytes)) return 0;
   const uint8_t* dib = bytes + kBmpFileHeaderBytes;
-  // Where bfSize gives the image's length, an image too short for the file exports' two header reads is refused
-  // as that file would be; otherwise biSize and the size fields alone are read, bytes 14 to 25.
-  const uint64_t readable = BmpImageReadable(bytes);
-  if (readable != kBmpReadableAsDescribed) {
-    const uint64_t dibBytes = readable - kBmpFileHeaderBytes;
-    if (!BmpInfoReadSuffices(dib, static_cast<uint32_t>(dibBytes < kBmpInfoReadBytes ? dibBytes : kBmpInfoReadBytes)))
-      return 0;
-  }
+  if (JudgeBmpImageLead(bytes) != BmpRefusal::kNone) return 0;
   int width = 0, height = 0;
   if (!ReadBmpSize(dib, kMeasuredBytes - kBmpFileHeaderBytes, &width, &height)) return 0;
   *widthOut = width;

@@ -15,7 +15,15 @@ constexpr uint64_t kBeyondAnyBlock = uint64_t{1} << 62;
 // GDI takes at most this many entries of a colour table, whatever biClrUsed says.
 constexpr uint64_t kLargestReadTable = 256;
 
-bool IsHeaderForm(uint32_t size) {
+uint32_t ColorCountOf(uint32_t clrUsed, uint16_t bitCount) {
+  if (clrUsed != 0) return clrUsed;
+  if (bitCount <= 8) return 1u << bitCount;
+  return 0;
+}
+
+}  // namespace
+
+bool IsDibHeaderForm(uint32_t size) {
   switch (size) {
     case kCoreHeaderBytes:  // BITMAPCOREHEADER
     case kInfoHeaderBytes:  // BITMAPINFOHEADER
@@ -30,14 +38,6 @@ bool IsHeaderForm(uint32_t size) {
   }
 }
 
-uint32_t ColorCountOf(uint32_t clrUsed, uint16_t bitCount) {
-  if (clrUsed != 0) return clrUsed;
-  if (bitCount <= 8) return 1u << bitCount;
-  return 0;
-}
-
-}  // namespace
-
 uint32_t DibColorCount(const BITMAPINFOHEADER& header) { return ColorCountOf(header.biClrUsed, header.biBitCount); }
 
 uint64_t DibRowStride(int32_t width, uint16_t bitCount) {
@@ -49,7 +49,7 @@ bool ReadDibLayout(const void* block, uint64_t available, DibLayout* layout) {
   const auto* bytes = static_cast<const uint8_t*>(block);
   uint32_t headerSize = 0;
   // The fields lie in the first 40 bytes; what a longer header holds beyond them is GDI's to read.
-  if (!ReadLe32At(bytes, available, 0, &headerSize) || !IsHeaderForm(headerSize) ||
+  if (!ReadLe32At(bytes, available, 0, &headerSize) || !IsDibHeaderForm(headerSize) ||
       std::min(headerSize, kInfoHeaderBytes) > available)
     return false;
   DibLayout out{};
@@ -79,6 +79,7 @@ bool ReadDibLayout(const void* block, uint64_t available, DibLayout* layout) {
     if (header.biCompression == BI_RLE8 || header.biCompression == BI_RLE4) {
       out.rowsBytes = header.biSizeImage;
       out.rowsKnown = header.biSizeImage != 0;
+      if (!out.rowsKnown) out.rowsFault = DibRowsFault::kRunLengthWithoutLength;
     }
   }
   out.tableEnd = out.tableOffset + uint64_t{out.entryBytes} * out.colorCount;
@@ -92,7 +93,10 @@ bool ReadDibLayout(const void* block, uint64_t available, DibLayout* layout) {
     out.rowsBytes = rows != 0 && stride > kBeyondAnyBlock / rows ? kBeyondAnyBlock : stride * rows;
     out.rowsKnown = true;
   }
-  if (out.width < 0 || out.bitCount == 0) out.rowsKnown = false;
+  if (out.width < 0 || out.bitCount == 0) {
+    out.rowsKnown = false;
+    out.rowsFault = out.width < 0 ? DibRowsFault::kNegativeWidth : DibRowsFault::kNoBitCount;
+  }
   *layout = out;
   return true;
 }
@@ -100,7 +104,7 @@ bool ReadDibLayout(const void* block, uint64_t available, DibLayout* layout) {
 bool ReadDibSize(const void* block, uint64_t available, int32_t* width, int32_t* height) {
   const auto* bytes = static_cast<const uint8_t*>(block);
   uint32_t headerSize = 0;
-  if (!ReadLe32At(bytes, available, 0, &headerSize) || !IsHeaderForm(headerSize)) return false;
+  if (!ReadLe32At(bytes, available, 0, &headerSize) || !IsDibHeaderForm(headerSize)) return false;
   if (headerSize == kCoreHeaderBytes) {
     uint16_t coreWidth = 0, coreHeight = 0;
     if (!ReadLe16At(bytes, available, 4, &coreWidth) || !ReadLe16At(bytes, available, 6, &coreHeight)) return false;

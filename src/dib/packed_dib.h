@@ -13,6 +13,9 @@ constexpr uint32_t kInfoHeaderBytes = 40;
 // The longest header (the fifth form of the info header); a reader needs at most this many bytes of it.
 constexpr uint32_t kLongestHeaderBytes = 124;
 
+// Why a header describes no rows a reader could take.
+enum class DibRowsFault { kNone, kNegativeWidth, kNoBitCount, kRunLengthWithoutLength };
+
 // Where the parts of a packed DIB lie, in bytes from the start of its header.
 struct DibLayout {
   uint32_t headerSize;   // biSize: 12, 40, 52, 56, 64, 108 or 124
@@ -27,7 +30,11 @@ struct DibLayout {
   uint64_t tableReadEnd; // as far as GDI reads the table: at most 256 entries
   uint64_t rowsBytes;    // padded rows of the picture, or biSizeImage of run-length rows; saturating at 2^62
   bool rowsKnown;        // false when nothing a reader could take is described (see DibLayoutExtent)
+  DibRowsFault rowsFault;  // why not, the first of these that holds: kNone when rowsKnown
 };
+
+// Whether a biSize is one of the header forms: 12, 40, 52, 56, 64, 108 or 124 bytes.
+bool IsDibHeaderForm(uint32_t size);
 
 // Number of colour-table entries: biClrUsed, else 2^biBitCount up to 8 bits per pixel, else none. A 12-byte
 // header has no biClrUsed and always the full table.

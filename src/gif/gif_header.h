@@ -11,6 +11,8 @@ constexpr uint64_t kGifRasterLimit = uint64_t(1) << 30;
 // Bytes of the header and logical screen descriptor, and of an image descriptor after its 0x2C separator.
 constexpr int kGifScreenBytes = 13;
 constexpr int kGifDescriptorBytes = 9;
+// QGIF_GetFileInfo measures a file from its first 16 bytes, and refuses one that ends sooner.
+constexpr int kGifInfoReadBytes = 16;
 
 // Whether six bytes are a GIF header: "GIF" then "87a" or "89a", byte for byte.
 bool IsGifHeader(const uint8_t* header);

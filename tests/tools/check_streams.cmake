@@ -79,6 +79,6 @@ if(NOT status EQUAL 1 OR NOT err MATCHES "^qorvel: standard input holds neither 
 endif()
 # A refusal of what came through standard input names it so, not by a temporary file's name.
 run(width0 ${TESTS}/width0.bmp draw - -o width0.png)
-if(NOT status EQUAL 1 OR NOT err MATCHES "^qorvel: QDIB_GetFileInfo refused standard input: its width is 0\n$")
+if(NOT status EQUAL 1 OR NOT err MATCHES "^qorvel: QDIB_GetFileInfo refused standard input: it holds 54 bytes, fewer than the 58 [^\n]*\n$")
   message(FATAL_ERROR "expected exit 1 naming standard input\n${shown}")
 endif()
