@@ -81,7 +81,7 @@ std::vector<std::string> DrawnFileWarnings(const std::string& name, const Pictur
       warnings.push_back(name + (gif.dataCut ? " ends inside its first image" : "'s first image ends early") +
                          ": it holds " + Rows(gif.rowsHeld, gif.imageHeight) +
                          (gif.interlaced ? " in the interlaced order it stores them" : "") +
-                         (gif.dataCut ? "; the rest takes the colour of entry 0" : "; the rest is black"));
+                         (gif.dataRanOut ? "; the rest takes the colour of entry 0" : "; the rest is black"));
     }
     if (gif.imageCount > 1) {
       warnings.push_back(name + " holds " + (gif.imageCountComplete ? "" : "at least ") +

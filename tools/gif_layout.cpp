@@ -1,103 +1,48 @@
-// The GIF file layout as the command reads it, by the library's header rules.
+// The GIF file layout as the command reads it: by the library's own walk, header rules and LZW steps, over the
+// file's bytes through the command's window.
 #include "gif_layout.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "bmp_layout.h"
-#include "gif/gif_header.h"
+#include "gif/gif_walk.h"
+#include "gif/lzw.h"
+#include "gif/lzw_count.h"
 
 namespace {
 
 // How far past the first image's data the walk that counts later images goes.
 constexpr uint64_t kImageWalkBytes = 16u << 20;
 
-// Pixels an LZW stream yields. Only the length of each table entry matters, so the codes are followed without
-// their strings.
-struct PixelCount {
-  uint64_t pixels = 0;
-  bool cut = false;  // the data ran out before its end code
+// The stream's source: the window's bytes from at up to limit.
+struct WindowSource {
+  ByteWindow* window;
+  uint64_t at;
+  uint64_t limit;
 };
 
-PixelCount CountLzwPixels(ByteWindow* file, uint64_t at, int minimumCodeSize, uint64_t wanted) {
-  PixelCount count;
-  const unsigned clear = 1u << minimumCodeSize, end = clear + 1;
-  std::vector<uint32_t> length(4096, 1);
-  unsigned next = clear + 2, codeSize = minimumCodeSize + 1;
-  int previous = -1;
-  uint32_t bits = 0;
-  unsigned bitCount = 0;
-  int blockLeft = 0;
-  for (;;) {
-    while (bitCount < codeSize) {
-      const int byte = ByteAt(file, at++);
-      if (byte < 0) {
-        count.cut = true;
-        return count;
-      }
-      if (blockLeft == 0) {
-        blockLeft = byte;
-        if (blockLeft == 0) return count;  // the data's terminator before the end code
-        continue;
-      }
-      bits |= static_cast<uint32_t>(byte) << bitCount;
-      bitCount += 8;
-      --blockLeft;
-    }
-    const unsigned code = bits & ((1u << codeSize) - 1);
-    bits >>= codeSize;
-    bitCount -= codeSize;
-    if (code == clear) {
-      next = clear + 2;
-      codeSize = minimumCodeSize + 1;
-      previous = -1;
-      continue;
-    }
-    if (code == end) return count;
-    uint32_t yields = 0;
-    if (code < next && (code < clear || previous >= 0 || code > end)) {
-      yields = length[code];
-      if (previous >= 0 && next < 4096) length[next++] = length[previous] + 1;
-    } else if (code == next && previous >= 0 && next < 4096) {
-      yields = length[previous] + 1;
-      length[next++] = yields;
-    } else {
-      return count;  // a code the table does not hold: the decoder stops here
-    }
-    previous = static_cast<int>(code);
-    count.pixels += yields;
-    if (count.pixels >= wanted) return count;
-    if (next == (1u << codeSize) && codeSize < 12) ++codeSize;
-  }
+size_t ReadFromWindow(void* source, uint8_t* destination, size_t count) {
+  WindowSource& s = *static_cast<WindowSource*>(source);
+  size_t got = 0;
+  for (int byte = 0; got < count && s.at < s.limit && (byte = ByteAt(s.window, s.at)) >= 0; ++got, ++s.at)
+    destination[got] = static_cast<uint8_t>(byte);
+  return got;
 }
 
-// The offset after the data sub-blocks that start at at (up to and past the empty one), or the file's length.
-uint64_t SkipSubBlocks(ByteWindow* file, uint64_t at) {
-  for (int size = ByteAt(file, at); size > 0; size = ByteAt(file, at)) at += 1u + static_cast<unsigned>(size);
-  return std::min(at + 1, file->length);
-}
-
-// The images after the first, to their trailer, the end of the file or the walk's bound: how many descriptors it
+// The images after the first, to the trailer, the end of the file or the walk's bound: how many descriptors it
 // holds whole.
-int CountLaterImages(ByteWindow* file, uint64_t at, bool* complete) {
+int CountLaterImages(GifStream* stream) {
   int images = 0;
-  const uint64_t bound = at + kImageWalkBytes;
-  int block = 0;
-  *complete = true;
-  while ((block = ByteAt(file, at)) >= 0 && block != 0x3B) {
-    if (at >= bound) {
-      *complete = false;
-      break;
-    }
-    ++at;
-    if (block == 0x21) {
-      at = SkipSubBlocks(file, at + 1);
-    } else if (block == 0x2C) {
-      unsigned char descriptor[kGifDescriptorBytes];
-      if (!CopyBytes(file, at, kGifDescriptorBytes, descriptor)) break;
-      ++images;
-      at += kGifDescriptorBytes + static_cast<uint64_t>(3 * ReadGifImageDescriptor(descriptor).tableEntries);
-      at = SkipSubBlocks(file, at + 1);  // the minimum code size, then the data
-    }
+  int transparentIndex = -1;
+  GifImageDescriptor image;
+  while (WalkToImage(stream, true, &transparentIndex, &image) == GifBlockStop::kDescriptor) {
+    ++images;
+    GifColorTable table;
+    uint8_t minimumCodeSize;
+    if (image.tableEntries > 0 && !ReadColorTable(stream, image.tableEntries, &table)) break;
+    if (!GifReadByte(stream, &minimumCodeSize)) break;
+    SkipSubBlocks(stream);
   }
   return images;
 }
@@ -118,101 +63,110 @@ std::string ImageRefusal(GifImageRefusal refusal, const std::string& imageSize, 
   return "";
 }
 
+// Why the walk to the first image's data stopped short, or "".
+std::string StartRefusal(GifStartStop stop, const GifFirstImage& found, uint64_t size) {
+  const std::string imageSize = std::to_string(found.image.width) + " x " + std::to_string(found.image.height);
+  switch (stop) {
+    case GifStartStop::kEndsInScreen:
+      return "it ends after " + std::to_string(size) + " bytes, inside its logical screen descriptor";
+    case GifStartStop::kEndsInGlobalTable:
+      return "it ends inside its global colour table";
+    case GifStartStop::kNoImage:
+      return "it holds no image";
+    case GifStartStop::kEndsInDescriptor:
+      return "it ends inside its first image's descriptor";
+    case GifStartStop::kImageRefused:
+      return ImageRefusal(found.refusal, imageSize, found.bytesAfterDescriptor);
+    case GifStartStop::kEndsInLocalTable:
+      return "it ends inside its first image's colour table";
+    case GifStartStop::kNotGif:  // named by the caller, with what the file is instead
+    case GifStartStop::kImageData:
+      break;
+  }
+  return "";
+}
+
 }  // namespace
 
 GifLayout ReadGifLayout(ByteWindow* file) {
   GifLayout layout;
   const uint64_t size = file->length;
+  // What QGIF_GetFileInfo reads, and judges by the same rule.
   unsigned char start[kGifInfoReadBytes] = {};
-  const bool startHeld = CopyBytes(file, 0, std::min<uint64_t>(size, kGifInfoReadBytes), start);
-  if (!startHeld || size < 6 || !IsGifHeader(start)) {
-    const std::string kind = OtherFormat(start, std::min<uint64_t>(size, kGifInfoReadBytes));
-    layout.fault = "it does not start with \"GIF87a\" or \"GIF89a\"" + (kind.empty() ? "" : "; it is " + kind);
+  const size_t startBytes = static_cast<size_t>(std::min<uint64_t>(size, kGifInfoReadBytes));
+  const bool startHeld = CopyBytes(file, 0, startBytes, start);
+  const std::string notGif = [&] {
+    const std::string kind = OtherFormat(start, startBytes);
+    return "it does not start with \"GIF87a\" or \"GIF89a\"" + (kind.empty() ? "" : "; it is " + kind);
+  }();
+  switch (startHeld ? JudgeGifInfo(start, startBytes) : GifInfoRefusal::kShort) {
+    case GifInfoRefusal::kShort:
+      layout.measureFault = "it holds " + std::to_string(size) + " bytes, fewer than the " +
+                            std::to_string(kGifInfoReadBytes) + " that QGIF_GetFileInfo reads";
+      break;
+    case GifInfoRefusal::kNotGif:
+      layout.measureFault = notGif;
+      break;
+    case GifInfoRefusal::kNone:
+      break;
   }
-  // QGIF_GetFileInfo reads its 16 bytes before it looks at them.
-  if (size < kGifInfoReadBytes) {
-    layout.measureFault = "it holds " + std::to_string(size) + " bytes, fewer than the " +
-                          std::to_string(kGifInfoReadBytes) + " that QGIF_GetFileInfo reads";
-  } else {
-    layout.measureFault = layout.fault;
+
+  WindowSource source{file, 0, size};
+  auto stream = std::make_unique<GifStream>();
+  OpenGifSourceStream(stream.get(), ReadFromWindow, &source, size);
+  GifFirstImage found;
+  auto global = std::make_unique<GifGlobalEntries>();
+  auto local = std::make_unique<GifColorTable>();
+  const GifStartStop stop = WalkToFirstImageData(stream.get(), kGifRasterLimit, &found, global.get(), local.get());
+  if (stop == GifStartStop::kNotGif) {
+    layout.fault = notGif;
+    return layout;
   }
+  layout.version.assign(found.header + 3, found.header + 6);
+  layout.screenWidth = found.screen.width;
+  layout.screenHeight = found.screen.height;
+  layout.globalTableEntries = found.screen.tableEntries;
+  layout.background = found.screen.background;
+  layout.transparentIndex = found.transparentIndex;
+  const bool descriptorRead = stop == GifStartStop::kImageData || stop == GifStartStop::kImageRefused ||
+                              stop == GifStartStop::kEndsInLocalTable;
+  if (descriptorRead) {
+    const GifImageDescriptor& image = found.image;
+    layout.hasImage = true;
+    layout.imageCount = 1;
+    layout.imageLeft = image.left;
+    layout.imageTop = image.top;
+    layout.imageWidth = image.width;
+    layout.imageHeight = image.height;
+    layout.interlaced = image.interlaced;
+    layout.localTableEntries = image.tableEntries;
+  }
+  layout.fault = StartRefusal(stop, found, size);
   if (!layout.fault.empty()) return layout;
-  layout.version.assign(start + 3, start + 6);
-  if (size < kGifScreenBytes) {
-    layout.fault = "it ends after " + std::to_string(size) + " bytes, inside its logical screen descriptor";
-    return layout;
-  }
-  const GifScreen screen = ReadGifScreen(start + 6);
-  layout.screenWidth = screen.width;
-  layout.screenHeight = screen.height;
-  layout.globalTableEntries = screen.tableEntries;
-  layout.background = screen.background;
-  uint64_t at = kGifScreenBytes + static_cast<uint64_t>(3 * screen.tableEntries);
-  if (at > size) {
-    layout.fault = "it ends inside its global colour table";
-    return layout;
-  }
-  // Bytes other than an extension or an image are passed over, the trailer too, as the library does. The last
-  // graphic control extension before the image gives its transparent index.
-  int block = 0;
-  while ((block = ByteAt(file, at)) >= 0 && block != 0x2C) {
-    ++at;
-    if (block != 0x21 || at >= size) continue;
-    const int label = ByteAt(file, at++);
-    unsigned char control[5];
-    if (label == 0xF9 && CopyBytes(file, at, sizeof control, control) && control[0] >= 4) {
-      layout.transparentIndex = (control[1] & 1) ? control[4] : -1;
-    }
-    at = SkipSubBlocks(file, at);
-  }
-  if (at >= size) {
-    layout.fault = "it holds no image";
-    return layout;
-  }
-  ++at;
-  unsigned char descriptor[kGifDescriptorBytes];
-  if (!CopyBytes(file, at, kGifDescriptorBytes, descriptor)) {
-    layout.fault = "it ends inside its first image's descriptor";
-    return layout;
-  }
-  const GifImageDescriptor image = ReadGifImageDescriptor(descriptor);
-  layout.hasImage = true;
-  layout.imageCount = 1;
-  layout.imageLeft = image.left;
-  layout.imageTop = image.top;
-  layout.imageWidth = image.width;
-  layout.imageHeight = image.height;
-  layout.interlaced = image.interlaced;
-  layout.localTableEntries = image.tableEntries;
-  at += kGifDescriptorBytes;
-  const std::string imageSize = std::to_string(image.width) + " x " + std::to_string(image.height);
-  const uint64_t bytesLeft = size - at;
-  const GifImageRefusal refusal = JudgeGifImage(image, bytesLeft, kGifRasterLimit);
-  if (refusal != GifImageRefusal::kNone) {
-    layout.fault = ImageRefusal(refusal, imageSize, bytesLeft);
-    return layout;
-  }
-  at += static_cast<uint64_t>(3 * image.tableEntries);
-  if (at > size) {
-    layout.fault = "it ends inside its first image's colour table";
-    return layout;
-  }
-  const int minimumCodeSize = ByteAt(file, at++);
-  if (minimumCodeSize < 0) {
+
+  // The image data, as FillGifRows starts it and the decoder's own steps count it.
+  uint8_t minimumCodeSize = 0;
+  if (!GifReadByte(stream.get(), &minimumCodeSize)) {
     layout.fault = "it ends before its first image's data";
     return layout;
   }
-  if (minimumCodeSize > kGifLargestMinimumCodeSize) {
+  auto decoder = std::make_unique<LzwDecoderState>();
+  if (LzwStart(stream.get(), decoder.get(), minimumCodeSize) < 0) {
     layout.fault = "its first image's minimum code size " + std::to_string(minimumCodeSize) + " is above " +
                    std::to_string(kGifLargestMinimumCodeSize);
     return layout;
   }
-  const uint64_t pixels = static_cast<uint64_t>(image.width) * static_cast<uint64_t>(image.height);
-  const PixelCount count = CountLzwPixels(file, at, std::max(minimumCodeSize, 1), pixels);
-  layout.rowsHeld = static_cast<int>(std::min<uint64_t>(count.pixels / static_cast<uint64_t>(image.width),
-                                                        static_cast<uint64_t>(image.height)));
-  layout.shortOfRows = count.pixels < pixels;
-  layout.dataCut = count.cut;
-  layout.imageCount += CountLaterImages(file, SkipSubBlocks(file, at), &layout.imageCountComplete);
+  const uint64_t pixels = static_cast<uint64_t>(layout.imageWidth) * static_cast<uint64_t>(layout.imageHeight);
+  const LzwPixelCount count = LzwCountPixels(stream.get(), decoder.get(), pixels);
+  layout.rowsHeld = static_cast<int>(count.pixelsOfData / static_cast<uint64_t>(layout.imageWidth));
+  layout.shortOfRows = count.pixelsOfData < pixels;
+  layout.dataRanOut = count.ranOut;
+  layout.dataCut = count.streamCut;
+
+  // The blocks after the image, as far as the walk's bound.
+  const uint64_t after = source.at - static_cast<uint64_t>(stream->end - stream->next);
+  source.limit = std::min(size, after + kImageWalkBytes);
+  layout.imageCount += CountLaterImages(stream.get());
+  layout.imageCountComplete = source.at < source.limit || source.limit == size;
   return layout;
 }

@@ -1,8 +1,9 @@
 // What the qorvel command reads of a GIF file itself: the logical screen, the first image (the one the library
 // draws, whose size may differ from the screen's), how much of that image the file holds, what else the file
-// holds, and why the library would refuse the file, judged by the library's own header rules (gif/gif_header.h).
-// All reads go through the window: the headers, the first image's data as far as its pixels reach, and a walk of
-// bounded length over the blocks behind it.
+// holds, and why the library would refuse the file. It walks the file by the library's own block walk, header
+// rules and LZW steps (gif/gif_walk.h, gif/lzw_count.h), so its verdicts are the library's. All reads go through
+// the window: the headers, the first image's data as far as its pixels reach, and a walk of bounded length over
+// the blocks behind it.
 #pragma once
 
 #include <cstdint>
@@ -29,8 +30,9 @@ struct GifLayout {
   int imageCount = 0;         // images whose descriptors the file holds whole
   bool imageCountComplete = true;  // false: the walk stopped at its bound, and there may be more
   int rowsHeld = 0;           // whole rows of the first image that its data yields, in the order stored
-  bool shortOfRows = false;
-  bool dataCut = false;       // the file ends inside the first image's data (else its end code came early)
+  bool shortOfRows = false;   // its data yields fewer pixels than the image claims
+  bool dataRanOut = false;    // the first image's data ends without its end code: the rest is drawn in entry 0
+  bool dataCut = false;       // the file ends inside the first image's data
 };
 
 GifLayout ReadGifLayout(ByteWindow* file);

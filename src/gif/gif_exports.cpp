@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "dib/byte_cursor.h"
 #include "file/regular_file.h"
 #include "gif/gif_dib.h"
+#include "gif/gif_header.h"
 #include "gif/gif_reader.h"
 #include "gif/gif_state.h"
 #include "qorvel32.h"
@@ -42,15 +42,13 @@ extern "C" int WINAPI QGIF_GetFileInfo(LPCSTR path, int* widthOut, int* heightOu
   if (!path || !widthOut || !heightOut) return 0;
   std::FILE* file = OpenRegularFileStream(path);
   if (!file) return 0;
-  uint8_t start[16];
-  const bool read = fread(start, 1, sizeof start, file) == sizeof start;
+  uint8_t start[kGifInfoReadBytes];
+  const size_t read = fread(start, 1, sizeof start, file);
   std::fclose(file);
   // Only GIF files are measured: the logical screen's width and height follow the 6-byte header.
-  if (!read || !IsGifHeader(start)) return 0;
-  uint16_t width = 0, height = 0;
-  ReadLe16At(start, sizeof start, 6, &width);
-  ReadLe16At(start, sizeof start, 8, &height);
-  *widthOut = width;
-  *heightOut = height;
+  if (JudgeGifInfo(start, read) != GifInfoRefusal::kNone) return 0;
+  const GifScreen screen = ReadGifScreen(start + 6);
+  *widthOut = screen.width;
+  *heightOut = screen.height;
   return 1;
 }

@@ -19,6 +19,11 @@ GifScreen ReadGifScreen(const uint8_t* descriptor) {
   return GifScreen{Le16(descriptor), Le16(descriptor + 2), GifTableEntries(descriptor[4]), descriptor[5]};
 }
 
+GifInfoRefusal JudgeGifInfo(const uint8_t* start, size_t size) {
+  if (size < size_t(kGifInfoReadBytes)) return GifInfoRefusal::kShort;
+  return IsGifHeader(start) ? GifInfoRefusal::kNone : GifInfoRefusal::kNotGif;
+}
+
 GifImageDescriptor ReadGifImageDescriptor(const uint8_t* descriptor) {
   const uint8_t packed = descriptor[8];
   return GifImageDescriptor{Le16(descriptor),     Le16(descriptor + 2), Le16(descriptor + 4),

@@ -3,6 +3,7 @@
 // command's reasons are the library's by construction. Nothing here reads a file or calls the platform.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // The largest raster the decoder allocates (width x height x 3 bytes); larger images are refused.
@@ -29,6 +30,11 @@ struct GifScreen {
   int background;    // the background colour index
 };
 GifScreen ReadGifScreen(const uint8_t* descriptor);
+
+// Why QGIF_GetFileInfo refuses a file whose first bytes are start, of which it could read size (at most
+// kGifInfoReadBytes): fewer than kGifInfoReadBytes, or no GIF header. Else the screen follows the header.
+enum class GifInfoRefusal { kNone, kShort, kNotGif };
+GifInfoRefusal JudgeGifInfo(const uint8_t* start, size_t size);
 
 // An image descriptor: the 9 bytes after its separator.
 struct GifImageDescriptor {

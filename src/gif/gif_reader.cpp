@@ -7,31 +7,13 @@
 #include "file/regular_file.h"
 #include "gif/lzw.h"
 #include "gif/lzw_bulk.h"
+#include "gif/gif_walk.h"
 
 uint64_t GifRasterBytes(int width, int height) {
   const uint64_t w = uint64_t(width);
   const uint64_t h = uint64_t(height);
   // After the pixels: the decoder's workspace.
   return 3 * w * h + kLzwWorkspaceBytes;
-}
-
-int ReadColorTable(GifStream* stream, int count, GifColorTable* table, int* storedOut) {
-  int stored = 0;
-  for (; stored < count; ++stored) {
-    uint8_t rgb[3];
-    if (!GifRead(stream, rgb, 3)) break;
-    table->red[stored] = rgb[0];
-    table->green[stored] = rgb[1];
-    table->blue[stored] = rgb[2];
-  }
-  if (storedOut) *storedOut = stored;
-  return stored == count ? 1 : 0;
-}
-
-void SkipExtension(GifStream* stream, int /*label*/) {
-  uint8_t scratch[256];  // never looked at
-  while (ReadSubBlock(stream, scratch, nullptr) > 0) {
-  }
 }
 
 int FillGifRows(GifStream* stream, LzwDecoderState* z, const GifPixelRows& rows, const GifColorTable* table) {
@@ -63,47 +45,17 @@ bool CarriedTable(const GifGlobalEntries& own, GifColorTable* table) {
   return true;
 }
 
-// Reads from the logical screen descriptor up to the first image's data; ReadGifImageStart gives the global
-// entries back when this fails.
+// Walks up to the first image's data; ReadGifImageStart gives the global entries back when this fails.
 bool ReadUpToImageData(GifStream* stream, GifImageStart* image, uint64_t rasterLimit) {
-  uint8_t header[6];
-  if (!GifRead(stream, header, sizeof header) || !IsGifHeader(header)) return false;
-  uint8_t screen[7];
-  if (!GifRead(stream, screen, sizeof screen)) return false;
-  const int globalEntries = ReadGifScreen(screen).tableEntries;
-  // A table cut short still gives the entries read, as if they had been written where the carried ones are.
-  if (globalEntries > 0 && !ReadColorTable(stream, globalEntries, &image->global.table, &image->global.count))
+  GifFirstImage found;
+  if (WalkToFirstImageData(stream, rasterLimit, &found, &image->global, &image->table) != GifStartStop::kImageData)
     return false;
-
-  // Every byte other than an extension introducer or an image separator is passed over, the trailer too.
-  for (;;) {
-    uint8_t block;
-    if (!GifReadByte(stream, &block)) return false;
-    if (block == 0x2C) break;
-    if (block == 0x21) {
-      uint8_t label;
-      if (!GifReadByte(stream, &label)) return false;
-      SkipExtension(stream, label);
-    }
-  }
-
-  // The image descriptor: left, top, width, height, then the packed fields.
-  uint8_t bytes[kGifDescriptorBytes];
-  if (!GifRead(stream, bytes, sizeof bytes)) return false;
-  const GifImageDescriptor descriptor = ReadGifImageDescriptor(bytes);
-  image->width = descriptor.width;
-  image->height = descriptor.height;
-  image->interlaced = descriptor.interlaced;
-  if (JudgeGifImage(descriptor, GifBytesLeft(stream), rasterLimit) != GifImageRefusal::kNone ||
-      GifRasterBytes(image->width, image->height) > SIZE_MAX)
-    return false;
-
+  image->width = found.image.width;
+  image->height = found.image.height;
+  image->interlaced = found.image.interlaced;
+  if (GifRasterBytes(image->width, image->height) > SIZE_MAX) return false;
   // Without a local table the image takes the global table as it stands, filled by this file or by earlier ones.
-  if (descriptor.tableEntries > 0) {
-    memset(&image->table, 0, sizeof image->table);  // entries past the table's size are black
-    return ReadColorTable(stream, descriptor.tableEntries, &image->table) != 0;
-  }
-  return CarriedTable(image->global, &image->table);
+  return found.image.tableEntries > 0 || CarriedTable(image->global, &image->table);
 }
 
 }  // namespace

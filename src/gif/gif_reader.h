@@ -7,17 +7,11 @@
 #include "gif/gif_header.h"
 #include "gif/gif_state.h"
 #include "gif/gif_stream.h"
+#include "gif/gif_walk.h"
 #include "gif/lzw_bulk.h"
 
 // Bytes to allocate for a raster of width x height pixels: 3 a pixel, then room that the fill uses past them.
 uint64_t GifRasterBytes(int width, int height);
-
-// Reads count (2 to 256) RGB entries into table: 1, or 0 when the stream ended first (the entries read stay).
-// The number of entries stored goes to *storedOut unless it is null.
-int ReadColorTable(GifStream* stream, int count, GifColorTable* table, int* storedOut = nullptr);
-
-// Skips the data sub-blocks of an extension; every label is skipped alike and no field has an effect.
-void SkipExtension(GifStream* stream, int label);
 
 // Decodes the image data at the stream (its minimum code size byte first) into rows with the decoder z, in the
 // way FillRaster describes: 1, or 0 when there is no minimum code size byte or the decoder refuses it.

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "gif/gif_header.h"
 
 int ReadSubBlock(GifStream* stream, uint8_t* buffer, int32_t* emptySubBlockSeen) {
   uint8_t length;
@@ -56,7 +57,7 @@ void LzwResetTable(LzwDecoderState* state) {
 }
 
 int LzwStart(GifStream*, LzwDecoderState* state, int minimumCodeSize) {
-  if (minimumCodeSize < 0 || minimumCodeSize > 11) return -1;
+  if (minimumCodeSize < 0 || minimumCodeSize > kGifLargestMinimumCodeSize) return -1;
   LzwDecoderState& z = *state;
   z.minCodeSize = minimumCodeSize;
   z.codeSize = minimumCodeSize + 1;

@@ -30,7 +30,7 @@ void LzwFill(GifStream* stream, LzwDecoderState* z, int n);
 void LzwResetTable(LzwDecoderState* z);
 
 // Prepares the decoder z for an image whose minimum code size byte was minimumCodeSize; reads nothing. 0, or -1
-// for a minimum code size above 11, which the 4096-entry table cannot hold.
+// for a minimum code size above kGifLargestMinimumCodeSize (11), which the 4096-entry table cannot hold.
 int LzwStart(GifStream* stream, LzwDecoderState* z, int minimumCodeSize);
 
 // The next pixel's palette index (0 or more; a first code comes back as read, up to 4095), or kLzwEndCode,
