@@ -9,6 +9,7 @@
 #include "bmp/bmp_layout.h"
 #include "bmp/rle_extent.h"
 #include "dib/byte_cursor.h"
+#include "gif/gif_header.h"
 
 namespace {
 
@@ -117,7 +118,7 @@ std::string OtherFormat(const unsigned char* start, uint64_t size) {
   const auto starts = [&](const char* signature, size_t length) {
     return size >= length && std::memcmp(start, signature, length) == 0;
   };
-  if (starts("GIF87a", 6) || starts("GIF89a", 6)) return "a GIF file";
+  if (size >= 6 && IsGifHeader(start)) return "a GIF file";
   if (starts("BM", 2)) return "a BMP file";
   if (starts("\x89PNG\r\n\x1a\n", 8)) return "a PNG file";
   if (starts("\xff\xd8\xff", 3)) return "a JPEG file";
