@@ -15,17 +15,32 @@ namespace {
 // How far past the first image's data the walk that counts later images goes.
 constexpr uint64_t kImageWalkBytes = 16u << 20;
 
-// The stream's source: the window's bytes from at up to limit.
+// The stream's source: the bytes that read gives, counted from at, up to limit.
+struct LimitedSource {
+  GifSourceRead read;
+  void* source;
+  uint64_t at;
+  uint64_t limit;
+};
+
+size_t ReadLimited(void* source, uint8_t* destination, size_t count) {
+  LimitedSource& s = *static_cast<LimitedSource*>(source);
+  if (s.at >= s.limit) return 0;
+  const size_t got = s.read(s.source, destination, static_cast<size_t>(std::min<uint64_t>(count, s.limit - s.at)));
+  s.at += got;
+  return got;
+}
+
+// The window's bytes from at on.
 struct WindowSource {
   ByteWindow* window;
   uint64_t at;
-  uint64_t limit;
 };
 
 size_t ReadFromWindow(void* source, uint8_t* destination, size_t count) {
   WindowSource& s = *static_cast<WindowSource*>(source);
   size_t got = 0;
-  for (int byte = 0; got < count && s.at < s.limit && (byte = ByteAt(s.window, s.at)) >= 0; ++got, ++s.at)
+  for (int byte = 0; got < count && (byte = ByteAt(s.window, s.at)) >= 0; ++got, ++s.at)
     destination[got] = static_cast<uint8_t>(byte);
   return got;
 }
@@ -88,38 +103,17 @@ std::string StartRefusal(GifStartStop stop, const GifFirstImage& found, uint64_t
 
 }  // namespace
 
-GifLayout ReadGifLayout(ByteWindow* file) {
+GifLayout ReadGifLayoutFrom(GifSourceRead read, void* from, uint64_t size) {
   GifLayout layout;
-  const uint64_t size = file->length;
-  // What QGIF_GetFileInfo reads, and judges by the same rule.
-  unsigned char start[kGifInfoReadBytes] = {};
-  const size_t startBytes = static_cast<size_t>(std::min<uint64_t>(size, kGifInfoReadBytes));
-  const bool startHeld = CopyBytes(file, 0, startBytes, start);
-  const std::string notGif = [&] {
-    const std::string kind = OtherFormat(start, startBytes);
-    return "it does not start with \"GIF87a\" or \"GIF89a\"" + (kind.empty() ? "" : "; it is " + kind);
-  }();
-  switch (startHeld ? JudgeGifInfo(start, startBytes) : GifInfoRefusal::kShort) {
-    case GifInfoRefusal::kShort:
-      layout.measureFault = "it holds " + std::to_string(size) + " bytes, fewer than the " +
-                            std::to_string(kGifInfoReadBytes) + " that QGIF_GetFileInfo reads";
-      break;
-    case GifInfoRefusal::kNotGif:
-      layout.measureFault = notGif;
-      break;
-    case GifInfoRefusal::kNone:
-      break;
-  }
-
-  WindowSource source{file, 0, size};
+  LimitedSource source{read, from, 0, size};
   auto stream = std::make_unique<GifStream>();
-  OpenGifSourceStream(stream.get(), ReadFromWindow, &source, size);
+  OpenGifSourceStream(stream.get(), ReadLimited, &source, size);
   GifFirstImage found;
   auto global = std::make_unique<GifGlobalEntries>();
   auto local = std::make_unique<GifColorTable>();
   const GifStartStop stop = WalkToFirstImageData(stream.get(), kGifRasterLimit, &found, global.get(), local.get());
   if (stop == GifStartStop::kNotGif) {
-    layout.fault = notGif;
+    layout.notGif = true;
     return layout;
   }
   layout.version.assign(found.header + 3, found.header + 6);
@@ -168,5 +162,32 @@ GifLayout ReadGifLayout(ByteWindow* file) {
   source.limit = std::min(size, after + kImageWalkBytes);
   layout.imageCount += CountLaterImages(stream.get());
   layout.imageCountComplete = source.at < source.limit || source.limit == size;
+  return layout;
+}
+
+GifLayout ReadGifLayout(ByteWindow* file) {
+  const uint64_t size = file->length;
+  // What QGIF_GetFileInfo reads, and judges by the same rule.
+  unsigned char start[kGifInfoReadBytes] = {};
+  const size_t startBytes = static_cast<size_t>(std::min<uint64_t>(size, kGifInfoReadBytes));
+  const bool startHeld = CopyBytes(file, 0, startBytes, start);
+  const std::string kind = OtherFormat(start, startBytes);
+  const std::string notGif =
+      "it does not start with \"GIF87a\" or \"GIF89a\"" + (kind.empty() ? "" : "; it is " + kind);
+
+  WindowSource source{file, 0};
+  GifLayout layout = ReadGifLayoutFrom(ReadFromWindow, &source, size);
+  if (layout.notGif) layout.fault = notGif;
+  switch (startHeld ? JudgeGifInfo(start, startBytes) : GifInfoRefusal::kShort) {
+    case GifInfoRefusal::kShort:
+      layout.measureFault = "it holds " + std::to_string(size) + " bytes, fewer than the " +
+                            std::to_string(kGifInfoReadBytes) + " that QGIF_GetFileInfo reads";
+      break;
+    case GifInfoRefusal::kNotGif:
+      layout.measureFault = notGif;
+      break;
+    case GifInfoRefusal::kNone:
+      break;
+  }
   return layout;
 }

@@ -10,10 +10,12 @@
 #include <string>
 
 #include "byte_window.h"
+#include "gif/gif_stream.h"
 
 struct GifLayout {
   std::string measureFault;  // why QGIF_GetFileInfo refuses the file, or ""
   std::string fault;         // why QGIF_DrawFile refuses it (measureFault aside), or ""
+  bool notGif = false;  // the walk found no GIF header
   std::string version;  // "87a" or "89a"
   int screenWidth = 0;
   int screenHeight = 0;
@@ -36,3 +38,8 @@ struct GifLayout {
 };
 
 GifLayout ReadGifLayout(ByteWindow* file);
+
+// The layout of the size bytes (or fewer) that read hands over from source, read no further than the walk needs:
+// through the first image's data, then the blocks after it as far as the count of images goes. The faults and
+// notGif as ReadGifLayout finds them, but for measureFault and the text of a file that is no GIF.
+GifLayout ReadGifLayoutFrom(GifSourceRead read, void* source, uint64_t size);

@@ -3,6 +3,7 @@
 
 #include "bmp_layout.h"
 #include "command_line.h"
+#include "gif_layout.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -79,6 +80,41 @@ bool WriteTemporaryFile(const std::vector<unsigned char>& bytes, const std::stri
 
 void RemoveTemporaryFile(const std::string& path) { std::remove(path.c_str()); }
 
+namespace {
+
+// Standard input as a GIF stream's source: the bytes already read first, then more, each kept in bytes.
+struct InputCollector {
+  std::vector<unsigned char>* bytes;
+  size_t at;
+  size_t maxBytes;
+  bool tooLong;
+};
+
+// Fewer bytes than asked for end the stream: they are given only at the end of the input.
+size_t CollectInput(void* source, uint8_t* destination, size_t count) {
+  InputCollector& c = *static_cast<InputCollector*>(source);
+  size_t given = 0;
+  while (given < count) {
+    if (c.at == c.bytes->size()) {
+      unsigned char block[16384];
+      const size_t got = std::fread(block, 1, std::min(sizeof block, count - given), stdin);
+      if (got == 0) break;
+      if (c.bytes->size() + got > c.maxBytes) {
+        c.tooLong = true;
+        break;
+      }
+      c.bytes->insert(c.bytes->end(), block, block + got);
+    }
+    const size_t now = std::min(count - given, c.bytes->size() - c.at);
+    std::memcpy(destination + given, c.bytes->data() + c.at, now);
+    c.at += now;
+    given += now;
+  }
+  return given;
+}
+
+}  // namespace
+
 int SpillStandardInput(bool module, std::string* path) {
   constexpr size_t kLimit = 256u << 20;
   std::string reason;
@@ -86,14 +122,22 @@ int SpillStandardInput(bool module, std::string* path) {
   if (!ReadStandardInput(kBmpStartBytes, kLimit, &bytes, &reason)) return Fail(kSystemError, reason);
   // The library tells the formats apart by the name's extension, so the file takes the one its bytes call for.
   const std::string kind = OtherFormat(bytes.data(), bytes.size());
-  size_t until = kLimit + 1;  // a module or a GIF: to its end
+  size_t until = kLimit + 1;  // a module: to its end
   if (!module && kind == "a BMP file") {
     until = static_cast<size_t>(std::min<uint64_t>(BmpFileNeedAtMost(bytes.data(), bytes.size()), kLimit + 1));
-  } else if (!module && kind != "a GIF file") {
-    until = 0;  // refused below, from its first bytes
+  } else if (!module) {
+    until = 0;  // a GIF is read below, anything else refused from its first bytes
   }
   if (bytes.size() == kBmpStartBytes && !ReadStandardInput(until, kLimit, &bytes, &reason)) {
     return Fail(kSystemError, reason);
+  }
+  if (!module && kind == "a GIF file" && bytes.size() == kBmpStartBytes) {
+    // As far as the library's walk through the file goes, and the command's count of the images after the first.
+    InputCollector collector{&bytes, 0, kLimit, false};
+    ReadGifLayoutFrom(CollectInput, &collector, kLimit);
+    if (collector.tooLong) return Fail(kSystemError, "standard input holds more than the " +
+                                                         std::to_string(kLimit >> 20) + " MB the command reads");
+    if (std::ferror(stdin)) return Fail(kSystemError, std::string("cannot read standard input: ") + std::strerror(errno));
   }
   const std::string extension = module                 ? ".dll"
                                 : kind == "a BMP file" ? ".bmp"

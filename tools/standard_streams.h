@@ -17,9 +17,10 @@ bool WriteTemporaryFile(const std::vector<unsigned char>& bytes, const std::stri
 void RemoveTemporaryFile(const std::string& path);
 
 // Reads standard input into a temporary file named by what it holds: .bmp or .gif, or .dll for a module
-// (module: a resource is asked for). Of a BMP file, no more than the library and the command read of it; of
-// anything else, up to 256 MB; of bytes that start as no BMP or GIF file, their first bytes only. The exit status: kDone with the file's name in path, or the status
-// of the failure, said.
+// (module: a resource is asked for). Of a BMP file, no more than the library and the command read of it; of a
+// GIF file, as far as the library's walk and the command's count of images go; of a module, up to 256 MB; of
+// bytes that start as no BMP or GIF file, their first bytes only. The exit status: kDone with the file's name in
+// path, or the status of the failure, said.
 int SpillStandardInput(bool module, std::string* path);
 
 // Standard output as a stream of raw bytes (Windows would otherwise turn each "\n" into "\r\n").

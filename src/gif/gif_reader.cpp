@@ -1,4 +1,4 @@
-// The GIF stream reader: header, logical screen, colour tables, extensions and the first image's raster fill.
+// The GIF stream reader: the walk to the first image (gif_walk.cpp), the colour table it takes, and its raster fill.
 #include "gif/gif_reader.h"
 
 #include <cstdlib>

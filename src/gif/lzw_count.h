@@ -12,8 +12,10 @@ struct LzwPixelCount {
   uint64_t pixels;
   // Of those, the ones decoded from codes read before the data ran out; the rest are index 0.
   uint64_t pixelsOfData;
-  bool ranOut;      // the data ended (its terminator, or the end of the stream) before an end code
-  bool streamCut;   // the stream ended inside the data
+  // The data ended (its terminator, or the end of the stream) before an end code and before the pixels wanted:
+  // the pixels after pixelsOfData are index 0.
+  bool ranOut;
+  bool streamCut;  // it ran out because the stream ended inside the data
 };
 
 // After LzwStart on z: counts up to wanted pixels of the data at the stream, then reads on to the end of the

@@ -70,8 +70,10 @@ for name, path in files.items():
             failures.append(f"{name}: {arguments[0]} gave status {status}")
         if kib > LIMIT_KIB:
             failures.append(f"{name}: {what} held {kib} KiB, more than {LIMIT_KIB}")
-# Standard input: a BMP stream is read as far as its picture needs; bytes that are no picture, only to tell so.
-for name, stdin, expected in (("rows-first.bmp", files["rows-first.bmp"], 0), ("/dev/urandom", "/dev/urandom", 1)):
+# Standard input: a BMP or GIF stream is read as far as its picture needs (a GIF's, as far as the walk after its
+# first image goes); bytes that are no picture, only to tell so.
+for name, stdin, expected in (("rows-first.bmp", files["rows-first.bmp"], 0),
+                              ("image-first.gif", files["image-first.gif"], 0), ("/dev/urandom", "/dev/urandom", 1)):
     status, kib = peak(["info", "-"], stdin)
     print(f"info - < {name}: status {status}, peak {kib} KiB")
     if status != expected:
