@@ -1,5 +1,5 @@
-// The GIF file layout as the command reads it: by the library's own walk, header rules and LZW steps, over the
-// file's bytes through the command's window.
+// The GIF file layout as the command reads it: by the library's own walk, header rules and LZW steps, over a
+// named file's bytes through the command's window, or over standard input as it comes.
 #include "gif_layout.h"
 
 #include <algorithm>
@@ -71,7 +71,8 @@ std::string ImageRefusal(GifImageRefusal refusal, const std::string& imageSize, 
              " bytes after its descriptor can hold (at most " + std::to_string(GifPixelsBackedBy(bytesLeft)) +
              " pixels)";
     case GifImageRefusal::kRasterTooLarge:
-      return "its first image, " + imageSize + ", is larger than the decoder takes (1 GiB at 3 bytes a pixel)";
+      return "its first image, " + imageSize + ", is larger than the decoder takes (" +
+             std::to_string(kGifRasterLimit >> 30) + " GiB at 3 bytes a pixel)";
     case GifImageRefusal::kNone:
       break;
   }

@@ -41,8 +41,11 @@ bool ReadStandardInput(size_t until, size_t maxBytes, std::vector<unsigned char>
   return true;
 }
 
-bool WriteTemporaryFile(const std::vector<unsigned char>& bytes, const std::string& extension, std::string* path,
-                        std::string* reason) {
+namespace {
+
+// A new temporary file whose name ends in extension, open for writing; null, with the reason, when it cannot be
+// made.
+std::FILE* CreateTemporaryFile(const std::string& extension, std::string* path, std::string* reason) {
   std::FILE* file = nullptr;
 #ifdef _WIN32
   char folder[MAX_PATH + 1];
@@ -66,50 +69,65 @@ bool WriteTemporaryFile(const std::vector<unsigned char>& bytes, const std::stri
 #endif
   if (file == nullptr) {
     *reason = std::string("cannot make a temporary file for standard input: ") + std::strerror(errno);
-    return false;
   }
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  return file;
+}
+
+// Closes the file; false, with the reason and the file removed, when it or the writes to it (written) failed.
+bool FinishTemporaryFile(std::FILE* file, bool written, const std::string& path, std::string* reason) {
   const int error = errno;
   if (std::fclose(file) != 0 || !written) {
-    RemoveTemporaryFile(*path);
+    RemoveTemporaryFile(path);
     *reason = std::string("cannot write a temporary file for standard input: ") + std::strerror(error);
     return false;
   }
   return true;
 }
 
+}  // namespace
+
+bool WriteTemporaryFile(const std::vector<unsigned char>& bytes, const std::string& extension, std::string* path,
+                        std::string* reason) {
+  std::FILE* file = CreateTemporaryFile(extension, path, reason);
+  if (file == nullptr) return false;
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  return FinishTemporaryFile(file, written, *path, reason);
+}
+
 void RemoveTemporaryFile(const std::string& path) { std::remove(path.c_str()); }
 
 namespace {
 
-// Standard input as a GIF stream's source: the bytes already read first, then more, each kept in bytes.
+// Standard input as a GIF stream's source: the bytes already read first, then more; each byte given is written to
+// file as it goes, so that nothing but the stream's buffer is held.
 struct InputCollector {
-  std::vector<unsigned char>* bytes;
-  size_t at;
-  size_t maxBytes;
+  const std::vector<unsigned char>* start;
+  std::FILE* file;
+  uint64_t at;
+  uint64_t maxBytes;
   bool tooLong;
+  bool written;
 };
 
 // Fewer bytes than asked for end the stream: they are given only at the end of the input.
 size_t CollectInput(void* source, uint8_t* destination, size_t count) {
   InputCollector& c = *static_cast<InputCollector*>(source);
   size_t given = 0;
-  while (given < count) {
-    if (c.at == c.bytes->size()) {
-      unsigned char block[16384];
-      const size_t got = std::fread(block, 1, std::min(sizeof block, count - given), stdin);
-      if (got == 0) break;
-      if (c.bytes->size() + got > c.maxBytes) {
-        c.tooLong = true;
-        break;
-      }
-      c.bytes->insert(c.bytes->end(), block, block + got);
-    }
-    const size_t now = std::min(count - given, c.bytes->size() - c.at);
-    std::memcpy(destination + given, c.bytes->data() + c.at, now);
-    c.at += now;
-    given += now;
+  if (c.at < c.start->size()) {
+    given = static_cast<size_t>(std::min<uint64_t>(count, c.start->size() - c.at));
+    std::memcpy(destination, c.start->data() + c.at, given);
   }
+  while (given < count) {
+    const size_t got = std::fread(destination + given, 1, count - given, stdin);
+    if (got == 0) break;
+    given += got;
+  }
+  if (c.at + given > c.maxBytes) {
+    c.tooLong = true;
+    return 0;
+  }
+  c.written = c.written && std::fwrite(destination, 1, given, c.file) == given;
+  c.at += given;
   return given;
 }
 
@@ -133,11 +151,21 @@ int SpillStandardInput(bool module, std::string* path) {
   }
   if (!module && kind == "a GIF file" && bytes.size() == kBmpStartBytes) {
     // As far as the library's walk through the file goes, and the command's count of the images after the first.
-    InputCollector collector{&bytes, 0, kLimit, false};
+    std::FILE* file = CreateTemporaryFile(".gif", path, &reason);
+    if (file == nullptr) return Fail(kSystemError, reason);
+    InputCollector collector{&bytes, file, 0, kLimit, false, true};
     ReadGifLayoutFrom(CollectInput, &collector, kLimit);
-    if (collector.tooLong) return Fail(kSystemError, "standard input holds more than the " +
-                                                         std::to_string(kLimit >> 20) + " MB the command reads");
-    if (std::ferror(stdin)) return Fail(kSystemError, std::string("cannot read standard input: ") + std::strerror(errno));
+    const std::string readFault = std::ferror(stdin) ? std::string("cannot read standard input: ") +
+                                                           std::strerror(errno)
+                                  : collector.tooLong ? "standard input holds more than the " +
+                                                            std::to_string(kLimit >> 20) + " MB the command reads"
+                                                      : "";
+    if (!FinishTemporaryFile(file, collector.written, *path, &reason)) return Fail(kSystemError, reason);
+    if (!readFault.empty()) {
+      RemoveTemporaryFile(*path);
+      return Fail(kSystemError, readFault);
+    }
+    return kDone;
   }
   const std::string extension = module                 ? ".dll"
                                 : kind == "a BMP file" ? ".bmp"
