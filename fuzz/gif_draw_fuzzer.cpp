@@ -12,6 +12,7 @@
 
 #include <unistd.h>
 
+#include "gif_fuzz_claims.h"
 #include "qorvel32.h"
 #include "support/dib_section_dc.h"
 #ifndef _WIN32
@@ -20,9 +21,6 @@
 
 namespace {
 
-// Past this many pixels in the logical screen or the first image an input is passed over: its time would go to
-// filling a large raster, not to the structure of the file.
-constexpr uint64_t kLargestClaim = 1u << 18;
 constexpr int kCanvasSide = 64;
 
 // One file per process, so that parallel fuzzing jobs in one folder never draw each other's inputs.
@@ -37,39 +35,6 @@ bool WriteFile(const char* path, const uint8_t* data, size_t size) {
   if (file == nullptr) return false;
   const bool written = std::fwrite(data, 1, size, file) == size;
   return std::fclose(file) == 0 && written;
-}
-
-uint32_t Word(const uint8_t* at) { return at[0] | at[1] << 8; }
-
-// Where the first image lies, as far as the file's blocks can be walked: the logical screen, then the first image
-// descriptor behind the global colour table and the extension blocks. found is false when the walk runs off the
-// file or meets a block of no known kind.
-struct FirstImage {
-  bool found = false;
-  uint32_t screenWidth = 0, screenHeight = 0, width = 0, height = 0;
-};
-
-FirstImage WalkToFirstImage(const uint8_t* data, size_t size) {
-  FirstImage image;
-  if (size < 13) return image;
-  image.screenWidth = Word(data + 6);
-  image.screenHeight = Word(data + 8);
-  size_t at = 13;
-  if (data[10] & 0x80) at += 3u << ((data[10] & 7) + 1);
-  while (at < size) {
-    if (data[at] == 0x2C) {
-      if (at + 9 >= size) return image;
-      image.width = Word(data + at + 5);
-      image.height = Word(data + at + 7);
-      image.found = true;
-      return image;
-    }
-    if (data[at] != 0x21 || at + 2 >= size) return image;
-    at += 2;
-    while (at < size && data[at] != 0) at += size_t{data[at]} + 1;
-    ++at;
-  }
-  return image;
 }
 
 // A DIB section of one of three formats (8-bit with a grey table, 24 and 32 bits), filled with a pattern.
@@ -137,9 +102,7 @@ bool SameCounts(const Counts& a, const Counts& b) { return std::memcmp(&a, &b, s
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const FirstImage image = WalkToFirstImage(data, size);
-  if (uint64_t{image.screenWidth} * image.screenHeight > kLargestClaim ||
-      uint64_t{image.width} * image.height > kLargestClaim)
-    return 0;
+  if (ClaimsTooMuch(image)) return 0;
   const uint8_t control = size >= 3 ? data[size - 1] : 0;
   const int x = size >= 3 ? int8_t(data[size - 2]) / 4 : 1;
   const int y = size >= 3 ? int8_t(data[size - 3]) / 4 : 2;
