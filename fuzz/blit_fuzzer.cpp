@@ -21,10 +21,14 @@ namespace {
 
 // Large enough for every edge case of the row and column arithmetic, small enough to draw quickly.
 constexpr int kLargestSide = 40;
-// A large surface: past 8 MiB at 32 bits a pixel, where the drawing streams its stores. One input in eight
-// draws onto one, so that the fuzzer still runs many inputs a second.
-constexpr int kLargeWidth = 2560;
-constexpr int kLargeHeight = 1200;
+// Large surfaces, one input in eight, so that the fuzzer still runs many inputs a second: half of them wide (rows
+// of up to kWideWidth pixels, for the wide loops), half past 8 MiB in their format (kStreamedHeight rows of the
+// width for their bytes a pixel, a little less now and then), where a drawing that covers them streams its
+// stores.
+constexpr int kWideWidth = 4096;
+constexpr int kWideHeight = 64;
+constexpr int kStreamedHeight = 1100;
+constexpr int kStreamedWidths[5] = {0, 8300, 4150, 2770, 2080};  // by bytes a pixel
 // The most bytes a fuzzed picture may need; beyond this the input only measures the allocator.
 constexpr uint64_t kLargestPicture = 1u << 20;
 constexpr uint64_t kLargestPictureOnLargeSurface = 16u << 20;
@@ -89,8 +93,14 @@ struct SectionShape {
 SectionShape ShapeSection(FuzzedDataProvider& in, bool large) {
   const SectionFormat format = large ? kFormats[in.ConsumeIntegralInRange<size_t>(2, std::size(kFormats) - 1)]
                                      : kFormats[in.ConsumeIntegralInRange<size_t>(0, std::size(kFormats) - 1)];
-  const int width = large ? in.ConsumeIntegralInRange(1, kLargeWidth) : in.ConsumeIntegralInRange(1, kLargestSide);
-  const int height = large ? in.ConsumeIntegralInRange(1, kLargeHeight) : in.ConsumeIntegralInRange(1, kLargestSide);
+  int width = in.ConsumeIntegralInRange(1, kLargestSide), height = in.ConsumeIntegralInRange(1, kLargestSide);
+  if (large && !in.ConsumeBool()) {
+    width = in.ConsumeIntegralInRange(1, kWideWidth);
+    height = in.ConsumeIntegralInRange(1, kWideHeight);
+  } else if (large) {
+    width = kStreamedWidths[format.bitCount / 8] - in.ConsumeIntegralInRange(0, 31);
+    height = kStreamedHeight;
+  }
   SectionShape shape{format, width, height, in.ConsumeBool(),
                      std::vector<uint8_t>(sizeof(BITMAPINFOHEADER) + 256 * 4, 0)};
   BITMAPINFOHEADER header{};
@@ -220,7 +230,10 @@ bool ClaimsTooMuch(const BITMAPINFOHEADER& h) {
   return width * rows > kLargestRunLengthClaim;
 }
 
+// On a large surface, now and then a picture of the surface's size drawn over the whole of it, unscaled, as a
+// host draws: the road that streams its stores.
 void DrawPackedDib(const Section& target, FuzzedDataProvider& in, bool large, Box* drawn) {
+  const bool whole = large && in.ConsumeBool();
   BITMAPINFOHEADER header{};
   constexpr uint32_t kHeaderSizes[] = {40, 52, 56, 108, 124};
   header.biSize = in.ConsumeBool() ? kHeaderSizes[in.ConsumeIntegralInRange<size_t>(0, std::size(kHeaderSizes) - 1)]
@@ -236,11 +249,20 @@ void DrawPackedDib(const Section& target, FuzzedDataProvider& in, bool large, Bo
                                                                : in.ConsumeIntegralInRange<uint32_t>(0, 3);
   header.biSizeImage = in.ConsumeBool() ? in.ConsumeIntegralInRange<uint32_t>(0, 4096) : in.ConsumeIntegral<uint32_t>();
   header.biClrUsed = in.ConsumeBool() ? in.ConsumeIntegralInRange<uint32_t>(0, 300) : in.ConsumeIntegral<uint32_t>();
+  if (whole) {
+    header.biWidth = target.width();
+    header.biHeight = in.ConsumeBool() ? -target.height() : target.height();
+  }
   const uint64_t rowBytes = RowBytesNeeded(header);
   if (rowBytes > (large ? kLargestPictureOnLargeSurface : kLargestPicture) || ClaimsTooMuch(header)) return;
 
-  const int xDest = Coordinate(in), yDest = Coordinate(in), destWidth = Coordinate(in), destHeight = Coordinate(in);
-  const int xSrc = Coordinate(in), ySrc = Coordinate(in), srcWidth = Coordinate(in), srcHeight = Coordinate(in);
+  int xDest = Coordinate(in), yDest = Coordinate(in), destWidth = Coordinate(in), destHeight = Coordinate(in);
+  int xSrc = Coordinate(in), ySrc = Coordinate(in), srcWidth = Coordinate(in), srcHeight = Coordinate(in);
+  if (whole) {
+    xDest = yDest = xSrc = ySrc = 0;
+    destWidth = srcWidth = target.width();
+    destHeight = srcHeight = target.height();
+  }
   const UINT usage = in.ConsumeIntegralInRange(0, 7) == 0 ? in.ConsumeIntegralInRange<UINT>(0, 2) : DIB_RGB_COLORS;
   const DWORD rop = RasterOperation(in);
   InfoBlock info = MakeInfo(header.biSize, header, in);
@@ -256,7 +278,8 @@ void DrawPackedDib(const Section& target, FuzzedDataProvider& in, bool large, Bo
 void BlitSection(const Section& target, FuzzedDataProvider& in, bool large, Box* drawn) {
   const bool withSource = in.ConsumeIntegralInRange(0, 5) != 0;
   const Section source(in, large && in.ConsumeBool());
-  const int x = Coordinate(in), y = Coordinate(in), width = Coordinate(in), height = Coordinate(in);
+  int x = Coordinate(in), y = Coordinate(in), width = Coordinate(in), height = Coordinate(in);
+  if (large && in.ConsumeBool()) x = 0, y = 0, width = target.width(), height = target.height();
   const int xSrc = Coordinate(in), ySrc = Coordinate(in);
   const DWORD rop = RasterOperation(in);
   if (withSource && !source.ok()) return;
@@ -406,10 +429,12 @@ bool UnchangedOutside(const Section& target, const std::vector<uint8_t>& before,
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider in(data, size);
-  const bool large = in.ConsumeIntegralInRange(0, 7) == 0;
-  gSide = large ? kLargeWidth : kLargestSide;
+  // 7 rather than 0: an input that has run out of bytes reads the lowest value, and should draw small.
+  const bool large = in.ConsumeIntegralInRange(0, 7) == 7;
+  gSide = kLargestSide;
   const Section target(in, large);
   if (!target.ok()) return 0;
+  if (large) gSide = target.width();
   HBRUSH brush = CreateSolidBrush(in.ConsumeIntegral<uint32_t>() & 0xFFFFFF);
   HGDIOBJ previousBrush = brush != nullptr ? SelectObject(target.dc(), brush) : nullptr;
   const bool mapped = MapTarget(target.dc(), in);
