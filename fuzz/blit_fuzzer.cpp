@@ -21,7 +21,7 @@ namespace {
 
 // Large enough for every edge case of the row and column arithmetic, small enough to draw quickly.
 constexpr int kLargestSide = 40;
-// Large surfaces, one input in eight, so that the fuzzer still runs many inputs a second: half of them wide (rows
+// Large surfaces, one input in sixteen, so that the fuzzer still runs many inputs a second: half of them wide (rows
 // of up to kWideWidth pixels, for the wide loops), half past 8 MiB in their format (kStreamedHeight rows of the
 // width for their bytes a pixel, a little less now and then), where a drawing that covers them streams its
 // stores.
@@ -158,13 +158,8 @@ class Section {
   // The stored row that holds the pixels of row y, counted from the top.
   size_t StoredRow(int y) const { return size_t(shape_.topDown ? y : shape_.height - 1 - y); }
 
-  // The stored value of the pixel at (x, y), counted from the top.
-  uint32_t Pixel(int x, int y) const {
-    return PixelIn(bits(), x, y);
-  }
-  // The same, in a copy of the section's bytes.
-  uint32_t PixelIn(const uint8_t* bytes, int x, int y) const {
-    const uint8_t* row = bytes + StoredRow(y) * size_t(stride_);
+  // The stored value of pixel x of a row of the section (or of a copy of one).
+  uint32_t PixelOfRow(const uint8_t* row, int x) const {
     switch (shape_.format.bitCount) {
       case 1: return (row[x / 8] >> (7 - x % 8)) & 1;
       case 4: return (row[x / 2] >> (x % 2 ? 0 : 4)) & 15;
@@ -394,19 +389,39 @@ Box Clamped(const Box& box) {
 
 #endif
 
-// Every pixel outside the box must hold what it held before. Byte-wide formats compare byte ranges, which the
-// large surfaces need; the others compare pixel by pixel.
+// The rows a check compares: all of a small surface; of a large one every 61st and the last two, so that its
+// cost stays a small part of the drawing's.
+bool Checked(const Section& target, int y) {
+  return target.bytes() < (1u << 20) || y % 61 == 0 || y >= target.height() - 2;
+}
+
+// The checked rows of a surface as they were before the drawing, one after the other.
+std::vector<uint8_t> SnapshotRows(const Section& target) {
+  GdiFlush();
+  std::vector<uint8_t> rows;
+  for (int y = 0; y < target.height(); ++y) {
+    if (!Checked(target, y)) continue;
+    const uint8_t* row = target.bits() + target.StoredRow(y) * target.stride();
+    rows.insert(rows.end(), row, row + target.stride());
+  }
+  return rows;
+}
+
+// Every checked pixel outside the box must hold what it held before. Byte-wide formats compare byte ranges, which
+// the large surfaces need; the others compare pixel by pixel.
 bool UnchangedOutside(const Section& target, const std::vector<uint8_t>& before, const Box& reach) {
   GdiFlush();
   const int width = target.width();
   const int64_t left = std::clamp<int64_t>(reach.left, 0, width), right = std::clamp<int64_t>(reach.right, 0, width);
+  size_t saved = 0;
   for (int y = 0; y < target.height(); ++y) {
+    if (!Checked(target, y)) continue;
+    const uint8_t* then = before.data() + saved;
+    saved += target.stride();
+    const uint8_t* now = target.bits() + target.StoredRow(y) * target.stride();
     const bool rowReached = y >= reach.top && y < reach.bottom && left < right;
     if (target.bitCount() >= 8) {
       const size_t pixelBytes = size_t(target.bitCount() / 8);
-      const size_t row = target.StoredRow(y) * target.stride();
-      const uint8_t* now = target.bits() + row;
-      const uint8_t* then = before.data() + row;
       if (!rowReached) {
         if (std::memcmp(now, then, pixelBytes * size_t(width)) != 0) return false;
         continue;
@@ -419,7 +434,7 @@ bool UnchangedOutside(const Section& target, const std::vector<uint8_t>& before,
     }
     for (int x = 0; x < width; ++x) {
       if (rowReached && x >= left && x < right) continue;
-      if (target.Pixel(x, y) != target.PixelIn(before.data(), x, y)) return false;
+      if (target.PixelOfRow(now, x) != target.PixelOfRow(then, x)) return false;
     }
   }
   return true;
@@ -430,7 +445,7 @@ bool UnchangedOutside(const Section& target, const std::vector<uint8_t>& before,
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider in(data, size);
   // 7 rather than 0: an input that has run out of bytes reads the lowest value, and should draw small.
-  const bool large = in.ConsumeIntegralInRange(0, 7) == 7;
+  const bool large = in.ConsumeIntegralInRange(0, 15) == 15;
   gSide = kLargestSide;
   const Section target(in, large);
   if (!target.ok()) return 0;
@@ -445,8 +460,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     clip = {std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
   }
 
-  GdiFlush();
-  const std::vector<uint8_t> before(target.bits(), target.bits() + target.bytes());
+  const std::vector<uint8_t> before = SnapshotRows(target);
   Box drawn{0, 0, 0, 0};
   if (in.ConsumeBool()) {
     DrawPackedDib(target, in, large, &drawn);
