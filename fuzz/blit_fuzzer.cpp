@@ -225,6 +225,18 @@ bool ClaimsTooMuch(const BITMAPINFOHEADER& h) {
   return width * rows > kLargestRunLengthClaim;
 }
 
+// On a large surface only an unscaled, unmapped SRCCOPY onto 32 bits a pixel (from 1, 4, 8 or 24 bits, or from
+// another surface), the road of the fast and streamed loops, may cover much of it: any other drawing takes the same per-pixel road as on a small surface,
+// where it costs a thousandth of the time.
+constexpr int kLargestOtherExtent = 96;
+bool gMapped = false;  // whether the target of the current input maps its coordinates
+
+void Confine(bool large, bool hostRoad, int* width, int* height) {
+  if (!large || (hostRoad && !gMapped)) return;
+  *width = std::clamp(*width, -kLargestOtherExtent, kLargestOtherExtent);
+  *height = std::clamp(*height, -kLargestOtherExtent, kLargestOtherExtent);
+}
+
 // On a large surface, now and then a picture of the surface's size drawn over the whole of it, unscaled, as a
 // host draws: the road that streams its stores.
 void DrawPackedDib(const Section& target, FuzzedDataProvider& in, bool large, Box* drawn) {
@@ -260,6 +272,11 @@ void DrawPackedDib(const Section& target, FuzzedDataProvider& in, bool large, Bo
   }
   const UINT usage = in.ConsumeIntegralInRange(0, 7) == 0 ? in.ConsumeIntegralInRange<UINT>(0, 2) : DIB_RGB_COLORS;
   const DWORD rop = RasterOperation(in);
+  const bool fastSource = target.bitCount() == 32 && header.biCompression == BI_RGB &&
+                          (header.biBitCount == 1 || header.biBitCount == 4 || header.biBitCount == 8 ||
+                           header.biBitCount == 24);
+  Confine(large, rop == SRCCOPY && fastSource && destWidth == srcWidth && destHeight == srcHeight, &destWidth,
+          &destHeight);
   InfoBlock info = MakeInfo(header.biSize, header, in);
   // Exactly as many bytes as the header asks for, so that the sanitizers see a read past them.
   std::vector<uint8_t> bits = in.ConsumeBytes<uint8_t>(size_t(rowBytes));
@@ -277,6 +294,7 @@ void BlitSection(const Section& target, FuzzedDataProvider& in, bool large, Box*
   if (large && in.ConsumeBool()) x = 0, y = 0, width = target.width(), height = target.height();
   const int xSrc = Coordinate(in), ySrc = Coordinate(in);
   const DWORD rop = RasterOperation(in);
+  Confine(large, rop == SRCCOPY && target.bitCount() == 32, &width, &height);
   if (withSource && !source.ok()) return;
   BitBlt(target.dc(), x, y, width, height, withSource ? source.dc() : nullptr, xSrc, ySrc, rop);
   *drawn = Spanned(x, y, width, height);
@@ -453,6 +471,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   HBRUSH brush = CreateSolidBrush(in.ConsumeIntegral<uint32_t>() & 0xFFFFFF);
   HGDIOBJ previousBrush = brush != nullptr ? SelectObject(target.dc(), brush) : nullptr;
   const bool mapped = MapTarget(target.dc(), in);
+  gMapped = mapped;
   Box clip{INT64_MIN, INT64_MIN, INT64_MAX, INT64_MAX};
   if (in.ConsumeBool()) {
     const int left = Coordinate(in), top = Coordinate(in), right = Coordinate(in), bottom = Coordinate(in);
