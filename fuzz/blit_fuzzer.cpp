@@ -2,8 +2,8 @@
 // sizes, raster operations, clipping and packed-DIB bytes from the input, onto DIB sections of every format
 // (1, 4, 8, 16 with and without bit fields, 24 and 32 bits a pixel, top-down and bottom-up), small ones and now
 // and then one of several megabytes (the streamed and wide-loop paths), through DCs that are scaled, mirrored or
-// rotated by the mapping mode, the world transform and the layout. Beyond what the sanitizers see, no call may
-// change a pixel outside its destination rectangle or outside the clip rectangle, both as the DC maps them.
+// rotated by the mapping mode, the world transform and the layout. Beyond what the sanitizers see, no unmapped
+// call may change a pixel outside its destination rectangle or outside the clip rectangle.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -166,7 +166,8 @@ class Section {
       case 8: return row[x];
       case 16: return row[2 * x] | row[2 * x + 1] << 8;
       case 24: return row[3 * x] | row[3 * x + 1] << 8 | uint32_t(row[3 * x + 2]) << 16;
-      default: return row[4 * x] | row[4 * x + 1] << 8 | uint32_t(row[4 * x + 2]) << 16 | uint32_t(row[4 * x + 3]) << 24;
+      default:
+        return row[4 * x] | row[4 * x + 1] << 8 | uint32_t(row[4 * x + 2]) << 16 | uint32_t(row[4 * x + 3]) << 24;
     }
   }
 
@@ -226,8 +227,8 @@ bool ClaimsTooMuch(const BITMAPINFOHEADER& h) {
 }
 
 // On a large surface only an unscaled, unmapped SRCCOPY onto 32 bits a pixel (from 1, 4, 8 or 24 bits, or from
-// another surface), the road of the fast and streamed loops, may cover much of it: any other drawing takes the same per-pixel road as on a small surface,
-// where it costs a thousandth of the time.
+// another surface), the road of the fast and streamed loops, may cover much of it: any other drawing takes the
+// per-pixel road it takes on a small surface, where it costs a thousandth of the time.
 constexpr int kLargestOtherExtent = 96;
 bool gMapped = false;  // whether the target of the current input maps its coordinates
 
@@ -326,9 +327,9 @@ bool MapTarget(HDC dc, FuzzedDataProvider& in) {
     SetMapMode(dc, (kinds & 2) ? MM_ISOTROPIC : MM_ANISOTROPIC);
     SetWindowExtEx(dc, Extent(in), Extent(in), nullptr);
     SetViewportExtEx(dc, Extent(in), Extent(in), nullptr);
-    // Origins near the surface: where a mapping sums overflow is its own question (tests/regress/pending/blit).
-    SetWindowOrgEx(dc, in.ConsumeIntegralInRange(-3 * gSide, 3 * gSide), in.ConsumeIntegralInRange(-3 * gSide, 3 * gSide),
-                   nullptr);
+    // Origins near the surface, so that the drawing lands on it.
+    SetWindowOrgEx(dc, in.ConsumeIntegralInRange(-3 * gSide, 3 * gSide),
+                   in.ConsumeIntegralInRange(-3 * gSide, 3 * gSide), nullptr);
     SetViewportOrgEx(dc, in.ConsumeIntegralInRange(-3 * gSide, 3 * gSide),
                      in.ConsumeIntegralInRange(-3 * gSide, 3 * gSide), nullptr);
   }
@@ -357,7 +358,9 @@ void PrintMapping(HDC dc) {
   GetWindowOrgEx(dc, &windowOrg);
   GetViewportOrgEx(dc, &viewportOrg);
   GetWorldTransform(dc, &world);
-  std::fprintf(stderr, "map mode %d, window %ldx%ld at (%ld, %ld), viewport %ldx%ld at (%ld, %ld), world %g %g %g %g %g %g, layout %lu\n",
+  std::fprintf(stderr,
+               "map mode %d, window %ldx%ld at (%ld, %ld), viewport %ldx%ld at (%ld, %ld), world %g %g %g %g %g %g, "
+               "layout %lu\n",
                GetMapMode(dc), long(window.cx), long(window.cy), long(windowOrg.x), long(windowOrg.y),
                long(viewport.cx), long(viewport.cy), long(viewportOrg.x), long(viewportOrg.y), world.eM11, world.eM12,
                world.eM21, world.eM22, world.eDx, world.eDy, static_cast<unsigned long>(GetLayout(dc)));
