@@ -31,7 +31,7 @@ constexpr int kStreamedHeight = 1100;
 constexpr int kStreamedWidths[5] = {0, 8300, 4150, 2770, 2080};  // by bytes a pixel
 // The most bytes a fuzzed picture may need; beyond this the input only measures the allocator.
 constexpr uint64_t kLargestPicture = 1u << 20;
-constexpr uint64_t kLargestPictureOnLargeSurface = 16u << 20;
+constexpr uint64_t kLargestPictureOnLargeSurface = 16u << 20;  // a picture of a large surface's size
 
 // The side that coordinates and picture sizes are drawn around: that of the target of the current input.
 int gSide = kLargestSide;
@@ -45,7 +45,7 @@ constexpr SectionFormat kFormats[] = {{1, false},  {4, false},  {8, false}, {16,
 
 // A coordinate or size: mostly small, so that the drawing lands on the surface, now and then one of the edges of
 // the integer range or any value at all.
-int Coordinate(FuzzedDataProvider& in) {
+int Coordinate(FuzzedDataProvider& in, int side = gSide) {
   switch (in.ConsumeIntegralInRange(0, 7)) {
     case 0: return in.ConsumeIntegral<int32_t>();
     case 1: {
@@ -53,7 +53,7 @@ int Coordinate(FuzzedDataProvider& in) {
                                 1 << 30, -(1 << 30), 0x10000, -0x10000, 0x7FFF, -0x8000};
       return kEdges[in.ConsumeIntegralInRange<size_t>(0, std::size(kEdges) - 1)];
     }
-    default: return in.ConsumeIntegralInRange(-3 * gSide, 3 * gSide);
+    default: return in.ConsumeIntegralInRange(-3 * side, 3 * side);
   }
 }
 
@@ -226,9 +226,10 @@ bool ClaimsTooMuch(const BITMAPINFOHEADER& h) {
   return width * rows > kLargestRunLengthClaim;
 }
 
-// On a large surface only an unscaled, unmapped SRCCOPY onto 32 bits a pixel (from 1, 4, 8 or 24 bits, or from
-// another surface), the road of the fast and streamed loops, may cover much of it: any other drawing takes the
-// per-pixel road it takes on a small surface, where it costs a thousandth of the time.
+// On a large surface only the host's road, a whole picture or surface copied unscaled and unmapped onto 32 bits a
+// pixel (from 1, 4, 8 or 24 bits, or from another surface), where the fast and streamed loops are, covers it:
+// any other drawing is confined to a corner, since over megabytes it takes the per-pixel road it takes on a
+// small surface, a thousand times slower.
 constexpr int kLargestOtherExtent = 96;
 bool gMapped = false;  // whether the target of the current input maps its coordinates
 
@@ -246,8 +247,10 @@ void DrawPackedDib(const Section& target, FuzzedDataProvider& in, bool large, Bo
   constexpr uint32_t kHeaderSizes[] = {40, 52, 56, 108, 124};
   header.biSize = in.ConsumeBool() ? kHeaderSizes[in.ConsumeIntegralInRange<size_t>(0, std::size(kHeaderSizes) - 1)]
                                    : in.ConsumeIntegralInRange<uint32_t>(0, 1024);
-  header.biWidth = in.ConsumeBool() ? in.ConsumeIntegralInRange(-2, gSide) : Coordinate(in);
-  header.biHeight = in.ConsumeBool() ? in.ConsumeIntegralInRange(-gSide, gSide) : Coordinate(in);
+  // Pictures are small but for the whole one: the platform converts every pixel of a picture it shrinks.
+  header.biWidth = in.ConsumeBool() ? in.ConsumeIntegralInRange(-2, kLargestSide) : Coordinate(in, kLargestSide);
+  header.biHeight =
+      in.ConsumeBool() ? in.ConsumeIntegralInRange(-kLargestSide, kLargestSide) : Coordinate(in, kLargestSide);
   header.biPlanes = 1;
   constexpr WORD kBitCounts[] = {1, 4, 8, 16, 24, 32};
   header.biBitCount = in.ConsumeIntegralInRange(0, 7) == 0
@@ -262,7 +265,7 @@ void DrawPackedDib(const Section& target, FuzzedDataProvider& in, bool large, Bo
     header.biHeight = in.ConsumeBool() ? -target.height() : target.height();
   }
   const uint64_t rowBytes = RowBytesNeeded(header);
-  if (rowBytes > (large ? kLargestPictureOnLargeSurface : kLargestPicture) || ClaimsTooMuch(header)) return;
+  if (rowBytes > (whole ? kLargestPictureOnLargeSurface : kLargestPicture) || ClaimsTooMuch(header)) return;
 
   int xDest = Coordinate(in), yDest = Coordinate(in), destWidth = Coordinate(in), destHeight = Coordinate(in);
   int xSrc = Coordinate(in), ySrc = Coordinate(in), srcWidth = Coordinate(in), srcHeight = Coordinate(in);
@@ -276,8 +279,9 @@ void DrawPackedDib(const Section& target, FuzzedDataProvider& in, bool large, Bo
   const bool fastSource = target.bitCount() == 32 && header.biCompression == BI_RGB &&
                           (header.biBitCount == 1 || header.biBitCount == 4 || header.biBitCount == 8 ||
                            header.biBitCount == 24);
-  Confine(large, rop == SRCCOPY && fastSource && destWidth == srcWidth && destHeight == srcHeight, &destWidth,
-          &destHeight);
+  const bool hostRoad = whole && rop == SRCCOPY && fastSource && usage == DIB_RGB_COLORS;
+  if (whole && !hostRoad) return;
+  Confine(large, hostRoad, &destWidth, &destHeight);
   InfoBlock info = MakeInfo(header.biSize, header, in);
   // Exactly as many bytes as the header asks for, so that the sanitizers see a read past them.
   std::vector<uint8_t> bits = in.ConsumeBytes<uint8_t>(size_t(rowBytes));
@@ -292,10 +296,11 @@ void BlitSection(const Section& target, FuzzedDataProvider& in, bool large, Box*
   const bool withSource = in.ConsumeIntegralInRange(0, 5) != 0;
   const Section source(in, large && in.ConsumeBool());
   int x = Coordinate(in), y = Coordinate(in), width = Coordinate(in), height = Coordinate(in);
-  if (large && in.ConsumeBool()) x = 0, y = 0, width = target.width(), height = target.height();
+  const bool whole = large && in.ConsumeBool();
+  if (whole) x = 0, y = 0, width = target.width(), height = target.height();
   const int xSrc = Coordinate(in), ySrc = Coordinate(in);
   const DWORD rop = RasterOperation(in);
-  Confine(large, rop == SRCCOPY && target.bitCount() == 32, &width, &height);
+  Confine(large, whole && rop == SRCCOPY && target.bitCount() == 32, &width, &height);
   if (withSource && !source.ok()) return;
   BitBlt(target.dc(), x, y, width, height, withSource ? source.dc() : nullptr, xSrc, ySrc, rop);
   *drawn = Spanned(x, y, width, height);
