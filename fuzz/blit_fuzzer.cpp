@@ -22,13 +22,12 @@ namespace {
 // Large enough for every edge case of the row and column arithmetic, small enough to draw quickly.
 constexpr int kLargestSide = 40;
 // Large surfaces, one input in sixteen, so that the fuzzer still runs many inputs a second: half of them wide (rows
-// of up to kWideWidth pixels, for the wide loops), half past 8 MiB in their format (kStreamedHeight rows of the
-// width for their bytes a pixel, a little less now and then), where a drawing that covers them streams its
-// stores.
+// of up to kWideWidth pixels, for the wide loops), half of 32 bits a pixel and past 8 MiB (kStreamedHeight rows
+// of kStreamedWidth pixels, a little less now and then), where a drawing that covers them streams its stores.
 constexpr int kWideWidth = 4096;
 constexpr int kWideHeight = 64;
+constexpr int kStreamedWidth = 2080;
 constexpr int kStreamedHeight = 1100;
-constexpr int kStreamedWidths[5] = {0, 8300, 4150, 2770, 2080};  // by bytes a pixel
 // The most bytes a fuzzed picture may need; beyond this the input only measures the allocator.
 constexpr uint64_t kLargestPicture = 1u << 20;
 constexpr uint64_t kLargestPictureOnLargeSurface = 16u << 20;  // a picture of a large surface's size
@@ -91,14 +90,15 @@ struct SectionShape {
 // Large surfaces take the formats of whole bytes a pixel (2 to 4 in the wide loops), so that their check can
 // compare byte ranges.
 SectionShape ShapeSection(FuzzedDataProvider& in, bool large) {
-  const SectionFormat format = large ? kFormats[in.ConsumeIntegralInRange<size_t>(2, std::size(kFormats) - 1)]
-                                     : kFormats[in.ConsumeIntegralInRange<size_t>(0, std::size(kFormats) - 1)];
+  SectionFormat format = large ? kFormats[in.ConsumeIntegralInRange<size_t>(2, std::size(kFormats) - 1)]
+                               : kFormats[in.ConsumeIntegralInRange<size_t>(0, std::size(kFormats) - 1)];
   int width = in.ConsumeIntegralInRange(1, kLargestSide), height = in.ConsumeIntegralInRange(1, kLargestSide);
   if (large && !in.ConsumeBool()) {
     width = in.ConsumeIntegralInRange(1, kWideWidth);
     height = in.ConsumeIntegralInRange(1, kWideHeight);
   } else if (large) {
-    width = kStreamedWidths[format.bitCount / 8] - in.ConsumeIntegralInRange(0, 31);
+    format = {32, false};  // the format the streamed loops write
+    width = kStreamedWidth - in.ConsumeIntegralInRange(0, 31);
     height = kStreamedHeight;
   }
   SectionShape shape{format, width, height, in.ConsumeBool(),
@@ -227,7 +227,8 @@ bool ClaimsTooMuch(const BITMAPINFOHEADER& h) {
 }
 
 // On a large surface only the host's road, a whole picture or surface copied unscaled and unmapped onto 32 bits a
-// pixel (from 1, 4, 8 or 24 bits, or from another surface), where the fast and streamed loops are, covers it:
+// pixel (from 1, 4, 8 or 24 bits, run-length data, or another surface), where the fast and streamed loops are,
+// covers it:
 // any other drawing is confined to a corner, since over megabytes it takes the per-pixel road it takes on a
 // small surface, a thousand times slower.
 constexpr int kLargestOtherExtent = 96;
@@ -261,8 +262,13 @@ void DrawPackedDib(const Section& target, FuzzedDataProvider& in, bool large, Bo
   header.biSizeImage = in.ConsumeBool() ? in.ConsumeIntegralInRange<uint32_t>(0, 4096) : in.ConsumeIntegral<uint32_t>();
   header.biClrUsed = in.ConsumeBool() ? in.ConsumeIntegralInRange<uint32_t>(0, 300) : in.ConsumeIntegral<uint32_t>();
   if (whole) {
+    // Of a depth the fast loops take, stored rows or run-length data.
+    constexpr WORD kFastBitCounts[] = {24, 8, 4, 1};
     header.biWidth = target.width();
     header.biHeight = in.ConsumeBool() ? -target.height() : target.height();
+    header.biBitCount = kFastBitCounts[in.ConsumeIntegralInRange<size_t>(0, std::size(kFastBitCounts) - 1)];
+    const bool runLength = header.biBitCount != 24 && header.biBitCount != 1 && in.ConsumeBool();
+    header.biCompression = runLength ? (header.biBitCount == 8 ? BI_RLE8 : BI_RLE4) : BI_RGB;
   }
   const uint64_t rowBytes = RowBytesNeeded(header);
   if (rowBytes > (whole ? kLargestPictureOnLargeSurface : kLargestPicture) || ClaimsTooMuch(header)) return;
@@ -276,10 +282,7 @@ void DrawPackedDib(const Section& target, FuzzedDataProvider& in, bool large, Bo
   }
   const UINT usage = in.ConsumeIntegralInRange(0, 7) == 0 ? in.ConsumeIntegralInRange<UINT>(0, 2) : DIB_RGB_COLORS;
   const DWORD rop = RasterOperation(in);
-  const bool fastSource = target.bitCount() == 32 && header.biCompression == BI_RGB &&
-                          (header.biBitCount == 1 || header.biBitCount == 4 || header.biBitCount == 8 ||
-                           header.biBitCount == 24);
-  const bool hostRoad = whole && rop == SRCCOPY && fastSource && usage == DIB_RGB_COLORS;
+  const bool hostRoad = whole && target.bitCount() == 32 && rop == SRCCOPY && usage == DIB_RGB_COLORS;
   if (whole && !hostRoad) return;
   Confine(large, hostRoad, &destWidth, &destHeight);
   InfoBlock info = MakeInfo(header.biSize, header, in);
