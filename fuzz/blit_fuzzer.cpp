@@ -395,16 +395,16 @@ Box DeviceBox(HDC dc, const Box& logical) {
   // An affine map puts the fourth corner where the other three say.
   if (std::abs(points[3].x - (x0 + (xx + xy) * kProbe)) > 3 || std::abs(points[3].y - (y0 + (yx + yy) * kProbe)) > 3)
     return kEverything;
-  double left = 1e300, top = 1e300, right = -1e300, bottom = -1e300, far = 0;
+  double left = 1e300, top = 1e300, right = -1e300, bottom = -1e300, distance = 0;
   for (const double x : {double(logical.left) - 1, double(logical.right) + 1}) {
     for (const double y : {double(logical.top) - 1, double(logical.bottom) + 1}) {
       const double u = x - cx, v = y - cy;
       const double dx = x0 + xx * u + xy * v, dy = y0 + yx * u + yy * v;
       left = std::min(left, dx), right = std::max(right, dx), top = std::min(top, dy), bottom = std::max(bottom, dy);
-      far = std::max(far, std::abs(u) + std::abs(v));
+      distance = std::max(distance, std::abs(u) + std::abs(v));
     }
   }
-  const double margin = 3 + 2 * far / kProbe;
+  const double margin = 3 + 2 * distance / kProbe;
   const auto clamp = [](double v) { return int64_t(std::clamp(v, -9e18, 9e18)); };
   return {clamp(left - margin), clamp(top - margin), clamp(right + margin), clamp(bottom + margin)};
 }
