@@ -332,14 +332,18 @@ bool MapTarget(HDC dc, FuzzedDataProvider& in) {
   if (in.ConsumeIntegralInRange(0, 2) != 0) return false;
   const uint8_t kinds = in.ConsumeIntegral<uint8_t>();
   if (kinds & 1) {
-    SetMapMode(dc, (kinds & 2) ? MM_ISOTROPIC : MM_ANISOTROPIC);
-    SetWindowExtEx(dc, Extent(in), Extent(in), nullptr);
-    SetViewportExtEx(dc, Extent(in), Extent(in), nullptr);
+    // Read one by one, so that every compiler reads the input in the same order.
+    const int windowX = Extent(in), windowY = Extent(in), viewportX = Extent(in), viewportY = Extent(in);
     // Origins near the surface, so that the drawing lands on it.
-    SetWindowOrgEx(dc, in.ConsumeIntegralInRange(-3 * gSide, 3 * gSide),
-                   in.ConsumeIntegralInRange(-3 * gSide, 3 * gSide), nullptr);
-    SetViewportOrgEx(dc, in.ConsumeIntegralInRange(-3 * gSide, 3 * gSide),
-                     in.ConsumeIntegralInRange(-3 * gSide, 3 * gSide), nullptr);
+    const int windowOrgX = in.ConsumeIntegralInRange(-3 * gSide, 3 * gSide);
+    const int windowOrgY = in.ConsumeIntegralInRange(-3 * gSide, 3 * gSide);
+    const int viewportOrgX = in.ConsumeIntegralInRange(-3 * gSide, 3 * gSide);
+    const int viewportOrgY = in.ConsumeIntegralInRange(-3 * gSide, 3 * gSide);
+    SetMapMode(dc, (kinds & 2) ? MM_ISOTROPIC : MM_ANISOTROPIC);
+    SetWindowExtEx(dc, windowX, windowY, nullptr);
+    SetViewportExtEx(dc, viewportX, viewportY, nullptr);
+    SetWindowOrgEx(dc, windowOrgX, windowOrgY, nullptr);
+    SetViewportOrgEx(dc, viewportOrgX, viewportOrgY, nullptr);
   }
   if (kinds & 4) {
     constexpr XFORM kTurns[] = {{0, 1, -1, 0, 0, 0}, {-1, 0, 0, -1, 0, 0}, {0, -1, 1, 0, 0, 0},
