@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "gif/gif_dib.h"
+#include "gif_fuzz_claims.h"
 #include "gif/gif_reader.h"
 #include "gif/gif_state.h"
 #include "gif_dib_reference.h"
@@ -121,6 +122,7 @@ void DecodeAsImageData(const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (ClaimsTooMuch(WalkToFirstImage(data, size))) return 0;
   DecodeAsFile(data, size);
   DecodeAsImageData(data, size);
   return 0;

@@ -67,8 +67,10 @@ int WINAPI QDIB_DrawPattern(HDC hdc, const RECT* rect, HINSTANCE module, UINT re
    one BitBlt. unused1 and unused2 are not read. palette (or null) is selected into the memory DC while composing
    and stays the caller's. The overlay is looked up once the base's bitmap is selected into the memory DC and
    released after that DC is deleted, just before the base; a missing or malformed overlay leaves the base
-   alone. Returns 1 when the base was found, 0 when not (nothing drawn), or when the memory DC or the bitmap
-   cannot be made. */
+   alone. A run-length picture composes only what its data could write: one that claims more than 2^20 pixels
+   and more than 256 a byte of its run-length data is refused as the base (0, nothing drawn) and passed over as
+   the overlay. Returns 1 when the base was found, 0 when not (nothing drawn), or when the memory DC or the
+   bitmap cannot be made. */
 int WINAPI QDIB_MergeDraw(HDC hdc, HINSTANCE module, UINT baseId, int unused1, int unused2, UINT overlayId,
                           int overlayX, int overlayY, HPALETTE palette);
 

@@ -10,6 +10,25 @@ namespace {
 
 constexpr CellGrid kWholePicture{1, 0, 1, 0};
 
+// A picture of stored rows brings every pixel of the composition in its own bytes (the lookup checks that they
+// are there), but run-length data claims any size in a few bytes, and the composed bitmap (of the base) or the
+// decoded overlay would cost memory those bytes do not back: 64 MiB on a 32-bit target for a base that claims
+// 4096 x 4096 in a hundred bytes. Two bytes of run-length data write at most 255 pixels, so a picture
+// whose every pixel is written holds at most 128 pixels a byte of its data; past twice that, and past what any
+// picture may claim whatever its data, the picture is not composed.
+constexpr uint64_t kPixelsAnyPictureMayClaim = uint64_t{1} << 20;
+constexpr uint64_t kPixelsPerRunLengthByte = 256;
+
+bool BackedByItsBytes(const BITMAPINFOHEADER* picture) {
+  DibLayout layout;
+  ReadDibLayout(picture, &layout);  // the lookup took it
+  if (layout.compression != BI_RLE8 && layout.compression != BI_RLE4) return true;
+  const int64_t height = layout.height;
+  const uint64_t pixels = uint64_t(int64_t{layout.width} < 0 ? -int64_t{layout.width} : int64_t{layout.width}) *
+                          uint64_t(height < 0 ? -height : height);
+  return pixels <= kPixelsAnyPictureMayClaim || pixels / kPixelsPerRunLengthByte <= layout.rowsBytes;
+}
+
 // The size of the composed bitmap as a plain 40-byte header with a positive height, which every GDI takes for
 // CreateDIBitmap; the rows are read through the base's own header, which says their order and layout.
 BITMAPINFOHEADER CompositionSize(const BITMAPINFOHEADER* base, const DibLayout& layout) {
@@ -31,7 +50,7 @@ BITMAPINFOHEADER CompositionSize(const BITMAPINFOHEADER* base, const DibLayout& 
 // Everything between the base's lookup and its release; 0 when the memory DC or the bitmap cannot be made, and
 // then nothing made is left behind and the target is untouched. The overlay is looked up once the composed
 // bitmap is selected, and released after the memory DC is gone, just before the caller releases the base. A
-// missing overlay leaves the base alone.
+// missing overlay, or one its bytes do not back, leaves the base alone.
 int ComposeAndCopy(HDC hdc, HINSTANCE module, const BITMAPINFOHEADER* base, UINT overlayId, int overlayX,
                    int overlayY, HPALETTE palette) {
   DibLayout layout;
@@ -48,7 +67,11 @@ int ComposeAndCopy(HDC hdc, HINSTANCE module, const BITMAPINFOHEADER* base, UINT
   }
   HGDIOBJ keptBitmap = SelectObject(memory, composed);
   BitmapResource overlay;
-  const bool hasOverlay = LockBitmapResource(module, overlayId, &overlay);
+  bool hasOverlay = LockBitmapResource(module, overlayId, &overlay);
+  if (hasOverlay && !BackedByItsBytes(overlay.dib)) {
+    UnlockBitmapResource(overlay);
+    hasOverlay = false;
+  }
   HPALETTE keptPalette = nullptr;
   if (palette != nullptr) {
     keptPalette = SelectPalette(memory, palette, FALSE);
@@ -71,11 +94,16 @@ int ComposeAndCopy(HDC hdc, HINSTANCE module, const BITMAPINFOHEADER* base, UINT
 
 }  // namespace
 
-// The fourth and fifth arguments are accepted and never read: the composition always lands at (0, 0).
+// The fourth and fifth arguments are accepted and never read: the composition always lands at (0, 0). A base that
+// its bytes do not back is refused as a malformed one is: 0, nothing created, the target untouched.
 extern "C" int WINAPI QDIB_MergeDraw(HDC hdc, HINSTANCE module, UINT baseId, int, int, UINT overlayId, int overlayX,
                                      int overlayY, HPALETTE palette) {
   BitmapResource base;
   if (!LockBitmapResource(module, baseId, &base)) return 0;
+  if (!BackedByItsBytes(base.dib)) {
+    UnlockBitmapResource(base);
+    return 0;
+  }
   const int result = ComposeAndCopy(hdc, module, base.dib, overlayId, overlayX, overlayY, palette);
   UnlockBitmapResource(base);
   return result;
