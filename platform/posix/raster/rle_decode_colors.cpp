@@ -93,6 +93,31 @@ inline void PutLiteral(const uint8_t* in, int x, int from, int to, int left, uin
   Literal4(out, in + skip / 2, n, kSpread.of);
 }
 
+// A run's index byte 32 times, for each byte. Over whole rows a run's indices are read from here as a literal's
+// are read from the data, so that runs and literals take one road with no branch between them (a photo's runs
+// and literals take turns with no pattern a branch predictor could learn).
+struct RunBytes {
+  alignas(32) uint8_t of[256][32];
+  constexpr RunBytes() : of() {
+    for (int v = 0; v < 256; ++v)
+      for (int k = 0; k < 32; ++k) of[v][k] = static_cast<uint8_t>(v);
+  }
+};
+constexpr RunBytes kRunBytes;
+
+// The most bytes a record of the whole-row loop below reads from its start: a literal of 255 indices with its
+// padding, of which the 32-byte steps read 256 after the record's two.
+constexpr uint32_t kLongestRecord = 2 + 256;
+
+// The first 32 indices of a record, from 32 bytes (8 bits) or 16 bytes (4 bits) of indices.
+template <bool FourBits>
+inline void PutFirst32(uint8_t* out, const uint8_t* in) {
+  if (!FourBits)
+    std::memcpy(out, in, 32);
+  else
+    Literal4(out, in, 32, kSpread.of);
+}
+
 // The state is kept in locals: the buffer's byte stores could alias anything held in memory, which would send
 // every record's position through a store and a reload. WholeRows: the region spans the picture's width, so that
 // no record needs cutting to it.
@@ -103,6 +128,9 @@ void Decode(const uint8_t* data, uint32_t size, int width, int height, const Rle
   const int top = target.region.top, bottom = target.region.bottom;
   uint8_t* const pixels = target.pixels;
   const ptrdiff_t pixelStride = target.pixelStride;
+  // See RleDecode: the pixel after a 4-bit run ending on an even column takes the run's next index, where skipped
+  // pixels are painted.
+  const bool fillsByte = FourBits && !target.keepHoles;
   int row = 0;  // from the bottom
   int x = 0;
   int spanStart = 0;  // where the indices not yet passed on begin
@@ -121,7 +149,42 @@ void Decode(const uint8_t* data, uint32_t size, int width, int height, const Rle
     written += int64_t{to - from} * 4;
   };
   uint32_t position = 0;
+  // While the longest record fits in the bytes left, whole rows take every run and literal the same few steps:
+  // its first 32 indices stored from the data or from kRunBytes, its length and size chosen without a branch.
+  // The stores are not cut to the record (nor to the row, nor to what is visible: the buffer is scratch until
+  // finishRow). The other records, and all of them near the end, go the long way below.
+  const uint32_t wholeEnd = WholeRows && size >= kLongestRecord ? size - kLongestRecord : 0;
   while (size - position >= 2) {
+    if constexpr (WholeRows) {
+      while (position < wholeEnd) {
+        const uint8_t first = data[position], second = data[position + 1];
+        const bool literal = first == 0;
+        if (literal && second < 3) break;
+        position += 2;
+        const uint8_t* in = literal ? data + position : kRunBytes.of[second];
+        const uint32_t bytes = FourBits ? (second + 1u) / 2 : second;
+        position += literal ? bytes + (bytes & 1) : 0;
+        // Runs stop at the row's end; the rest of them is lost.
+        const int count = std::min<int>(literal ? second : first, width - x);
+        uint8_t* out = buffer + x;
+        PutFirst32<FourBits>(out, in);
+        // From 32 on, since a 4-bit run wants its next index after its last too (the store above puts it there
+        // for shorter runs).
+        if (count >= 32) {
+          if (!literal)
+            FillPairs(out, static_cast<size_t>(count + FourBits),
+                      FourBits ? kSpread.of[second] : static_cast<uint16_t>(second * 0x101));
+          else if (FourBits)
+            Literal4(out + 32, in + 16, static_cast<size_t>(count - 32), kSpread.of);
+          else
+            Literal8(out + 32, in + 32, static_cast<size_t>(count - 32));
+        }
+        x += count;
+        if (FourBits) spanEnd = x + (fillsByte & !literal & (x & 1) & (x < width));
+        else spanEnd = x;
+      }
+      if (size - position < 2) break;
+    }
     const uint8_t first = data[position], second = data[position + 1];
     position += 2;
     if (first != 0) {
@@ -138,10 +201,8 @@ void Decode(const uint8_t* data, uint32_t size, int width, int height, const Rle
           if (from < to)
             FillPairs(buffer + (from - left), static_cast<size_t>(to - from), ((from - x) & 1) ? turned : pattern);
         }
-        // See RleDecode: the pixel after a 4-bit run ending on an even column takes the run's next index, where
-        // skipped pixels are painted.
         const int end = x + count;
-        if (FourBits && !target.keepHoles && (end & 1) && end < width) {
+        if (fillsByte && (end & 1) && end < width) {
           if (end >= left && end < right) buffer[end - left] = static_cast<uint8_t>(count & 1 ? pattern >> 8 : pattern);
           x = end;
           spanEnd = end + 1;
