@@ -209,8 +209,8 @@ TEST(RleDirectRoad, SamePixelsAsTheBandRoadOnWideRows) {
   qp::SetIndexRowsWide(wide);
 }
 
-// Runs and literals that end exactly where a 32-byte store does, or just before or after it: a 4-bit run's next
-// index, painted after the run, must be there too.
+// Runs and literals that end exactly where one of the direct road's stores does, or just before or after: a 4-bit
+// run's next index, painted after the run, must be there too.
 TEST(RleDirectRoad, SamePixelsAsTheBandRoadAtStoreLengths) { CompareRoads(32, 300, 320, true); }
 
 }  // namespace

@@ -1,10 +1,10 @@
 // The 32-bit road of the run-length decoder. A photo's data is mostly short runs and literals taking turns (a
 // few pixels each), so the cost is in the records, not the pixels. Each row's indices are first put into a
-// buffer of one row of the region, every record with whole 32-byte stores and no loop for its tail: the stores
-// may run up to kOverrun bytes past the record, onto bytes that the records after it overwrite or that are never
-// used. At each record that finishes a row (an end of line, of picture, a move) the indices set since the last
-// one go through the colour table into the target in one pass. The row still open when the data runs out is
-// dropped by not passing it on, which is what RleDecode's dropOpenRow asks for.
+// buffer of one row of the region, every record with whole stores of 32 or 64 bytes and no loop for its tail:
+// the stores may run up to kOverrun bytes past the record, onto bytes that the records after it overwrite or
+// that are never used. At each record that finishes a row (an end of line, of picture, a move) the indices set
+// since the last one go through the colour table into the target in one pass. The row still open when the data
+// runs out is dropped by not passing it on, which is what RleDecode's dropOpenRow asks for.
 #include "raster/rle_decode_colors.h"
 
 #include "raster/index_rows.h"
@@ -22,7 +22,7 @@ namespace qp {
 namespace {
 
 // How far past the pixels asked for the span writers below may store, and read.
-constexpr int kOverrun = 32;
+constexpr int kOverrun = 64;
 
 // n bytes repeating the two of `pair` (the first in its low half), 32 at a time.
 inline void FillPairs(uint8_t* out, size_t n, uint16_t pair) {
@@ -93,29 +93,19 @@ inline void PutLiteral(const uint8_t* in, int x, int from, int to, int left, uin
   Literal4(out, in + skip / 2, n, kSpread.of);
 }
 
-// A run's index byte 32 times, for each byte. Over whole rows a run's indices are read from here as a literal's
-// are read from the data, so that runs and literals take one road with no branch between them (a photo's runs
-// and literals take turns with no pattern a branch predictor could learn).
-struct RunBytes {
-  alignas(32) uint8_t of[256][32];
-  constexpr RunBytes() : of() {
-    for (int v = 0; v < 256; ++v)
-      for (int k = 0; k < 32; ++k) of[v][k] = static_cast<uint8_t>(v);
-  }
-};
-constexpr RunBytes kRunBytes;
-
 // The most bytes a record of the whole-row loop below reads from its start: a literal of 255 indices with its
-// padding, of which the 32-byte steps read 256 after the record's two.
+// padding, of which the steps of 32 read 256 after the record's two.
 constexpr uint32_t kLongestRecord = 2 + 256;
 
-// The first 32 indices of a record, from 32 bytes (8 bits) or 16 bytes (4 bits) of indices.
+// The first kFirst indices of a literal, from as many bytes (8 bits) or half as many (4 bits). A photo's literals
+// are mostly shorter than this, so that the branch to the loop for the rest is seldom taken, and rightly guessed.
+constexpr int kFirst = 64;
 template <bool FourBits>
-inline void PutFirst32(uint8_t* out, const uint8_t* in) {
+inline void PutFirst(uint8_t* out, const uint8_t* in) {
   if (!FourBits)
-    std::memcpy(out, in, 32);
+    std::memcpy(out, in, kFirst);
   else
-    Literal4(out, in, 32, kSpread.of);
+    Literal4(out, in, kFirst, kSpread.of);
 }
 
 // The state is kept in locals: the buffer's byte stores could alias anything held in memory, which would send
@@ -149,40 +139,46 @@ void Decode(const uint8_t* data, uint32_t size, int width, int height, const Rle
     written += int64_t{to - from} * 4;
   };
   uint32_t position = 0;
-  // While the longest record fits in the bytes left, whole rows take every run and literal the same few steps:
-  // its first 32 indices stored from the data or from kRunBytes, its length and size chosen without a branch.
-  // The stores are not cut to the record (nor to the row, nor to what is visible: the buffer is scratch until
-  // finishRow). The other records, and all of them near the end, go the long way below.
+  // While the longest record fits in the bytes left, whole rows take each run and literal in a few steps: its
+  // first indices in whole stores, no reads to check, and a record pointer rather than a position. The stores
+  // are not cut to the record (nor to the row, nor to what is visible: the buffer is scratch until finishRow).
+  // Escapes, and every record near the end, go the long way below.
   const uint32_t wholeEnd = WholeRows && size >= kLongestRecord ? size - kLongestRecord : 0;
   while (size - position >= 2) {
     if constexpr (WholeRows) {
-      while (position < wholeEnd) {
-        const uint8_t first = data[position], second = data[position + 1];
-        const bool literal = first == 0;
-        if (literal && second < 3) break;
-        position += 2;
-        const uint8_t* in = literal ? data + position : kRunBytes.of[second];
-        const uint32_t bytes = FourBits ? (second + 1u) / 2 : second;
-        position += literal ? bytes + (bytes & 1) : 0;
-        // Runs stop at the row's end; the rest of them is lost.
-        const int count = std::min<int>(literal ? second : first, width - x);
+      const uint8_t* record = data + position;
+      const uint8_t* const recordsEnd = data + wholeEnd;
+      while (record < recordsEnd) {
+        const uint8_t first = record[0], second = record[1];
         uint8_t* out = buffer + x;
-        PutFirst32<FourBits>(out, in);
-        // From 32 on, since a 4-bit run wants its next index after its last too (the store above puts it there
-        // for shorter runs).
-        if (count >= 32) {
-          if (!literal)
-            FillPairs(out, static_cast<size_t>(count + FourBits),
-                      FourBits ? kSpread.of[second] : static_cast<uint16_t>(second * 0x101));
-          else if (FourBits)
-            Literal4(out + 32, in + 16, static_cast<size_t>(count - 32), kSpread.of);
-          else
-            Literal8(out + 32, in + 32, static_cast<size_t>(count - 32));
+        const int start = x;
+        if (first != 0) {
+          // Runs stop at the row's end; the rest of them is lost.
+          x = std::min<int>(x + first, width);
+          // A 4-bit run puts its next index after its last too.
+          FillPairs(out, static_cast<size_t>(x - start + FourBits),
+                    FourBits ? kSpread.of[second] : static_cast<uint16_t>(second * 0x101));
+          record += 2;
+          if (FourBits) spanEnd = x + (fillsByte & (x & 1) & (x < width));
+          else spanEnd = x;
+          continue;
         }
-        x += count;
-        if (FourBits) spanEnd = x + (fillsByte & !literal & (x & 1) & (x < width));
-        else spanEnd = x;
+        if (second < 3) break;
+        const uint8_t* in = record + 2;
+        const uint32_t bytes = FourBits ? (second + 1u) / 2 : second;
+        record += 2 + bytes + (bytes & 1);
+        x = std::min<int>(x + second, width);
+        const int count = x - start;
+        PutFirst<FourBits>(out, in);
+        if (count > kFirst) {
+          if (FourBits)
+            Literal4(out + kFirst, in + kFirst / 2, static_cast<size_t>(count - kFirst), kSpread.of);
+          else
+            Literal8(out + kFirst, in + kFirst, static_cast<size_t>(count - kFirst));
+        }
+        spanEnd = x;
       }
+      position = static_cast<uint32_t>(record - data);
       if (size - position < 2) break;
     }
     const uint8_t first = data[position], second = data[position + 1];
