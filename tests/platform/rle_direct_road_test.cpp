@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <random>
 #include <vector>
 
@@ -22,8 +23,9 @@ struct Picture {
   const BITMAPINFO* bitmapInfo() const { return reinterpret_cast<const BITMAPINFO*>(info.data()); }
 };
 
-// Pictures up to `maxWidth` wide, with runs and literals of up to 30 pixels (sometimes 255).
-Picture RandomPicture(std::mt19937& random, bool fourBits, int maxWidth = 40) {
+// Pictures up to `maxWidth` wide, with runs and literals of up to 30 pixels (sometimes 255); with `storeLengths`,
+// of lengths at and around the direct road's 32-byte stores instead.
+Picture RandomPicture(std::mt19937& random, bool fourBits, int maxWidth = 40, bool storeLengths = false) {
   auto pick = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
   Picture picture;
   const int width = pick(1, maxWidth), height = pick(1, 20);
@@ -40,14 +42,20 @@ Picture RandomPicture(std::mt19937& random, bool fourBits, int maxWidth = 40) {
   for (size_t i = sizeof header; i < picture.info.size(); ++i) picture.info[i] = static_cast<uint8_t>(random());
 
   std::vector<uint8_t>& data = picture.data;
+  auto storeLength = [&pick](int low) {
+    static constexpr int kLengths[] = {1, 2, 3, 4, 31, 32, 33, 63, 64, 65, 95, 96, 97, 127, 128, 129, 254, 255};
+    int length = 0;
+    while (length < low) length = kLengths[pick(0, static_cast<int>(std::size(kLengths)) - 1)];
+    return length;
+  };
   const int records = pick(0, 80);
   for (int r = 0; r < records; ++r) {
     const int kind = pick(0, 19);
     if (kind < 8) {  // a run, sometimes past the row's end
-      data.push_back(static_cast<uint8_t>(pick(1, kind == 0 ? 255 : 30)));
+      data.push_back(static_cast<uint8_t>(storeLengths ? storeLength(1) : pick(1, kind == 0 ? 255 : 30)));
       data.push_back(static_cast<uint8_t>(random()));
     } else if (kind < 13) {  // a literal, padded to an even length
-      const int count = pick(3, kind == 8 ? 255 : 30);
+      const int count = storeLengths ? storeLength(3) : pick(3, kind == 8 ? 255 : 30);
       const int bytes = fourBits ? (count + 1) / 2 : count;
       data.push_back(0);
       data.push_back(static_cast<uint8_t>(count));
@@ -86,7 +94,7 @@ void MakeDestination(int width, int height, bool bottomUp, const std::vector<uin
 }
 
 // Compares the two roads on kTrials random pictures up to maxWidth wide, into surfaces up to maxSurface wide.
-void CompareRoads(uint32_t seed, int maxWidth, int maxSurface) {
+void CompareRoads(uint32_t seed, int maxWidth, int maxSurface, bool storeLengths = false) {
   std::mt19937 random(seed);
   auto pick = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
   int direct = 0, keptHoles = 0;
@@ -94,7 +102,7 @@ void CompareRoads(uint32_t seed, int maxWidth, int maxSurface) {
   for (int trial = 0; trial < kTrials; ++trial) {
     SCOPED_TRACE("trial " + std::to_string(trial));
     const bool fourBits = pick(0, 1) != 0;
-    const Picture picture = RandomPicture(random, fourBits, maxWidth);
+    const Picture picture = RandomPicture(random, fourBits, maxWidth, storeLengths);
     qp::DibHeader header;
     ASSERT_TRUE(qp::DibParseHeader(picture.bitmapInfo(), DIB_RGB_COLORS, &header));
 
@@ -103,7 +111,8 @@ void CompareRoads(uint32_t seed, int maxWidth, int maxSurface) {
     call.rop = SRCCOPY;
     call.pictureWidth = header.width;
     call.pictureHeight = header.height;
-    const int width = pick(1, maxSurface), height = pick(1, 30);
+    int width = pick(1, maxSurface);
+    const int height = pick(1, 30);
     call.xDest = pick(-10, width - 1);
     call.yDest = pick(-10, height - 1);
     if (pick(0, 1)) {
@@ -115,6 +124,17 @@ void CompareRoads(uint32_t seed, int maxWidth, int maxSurface) {
       call.srcWidth = call.destWidth = pick(0, 4) == 0 ? -pick(1, 30) : pick(1, maxSurface - 5);
       call.srcHeight = call.destHeight = pick(0, 4) == 0 ? -pick(1, 20) : pick(1, 25);
     }
+    // With storeLengths, half the copies paint the skipped pixels (a source from the first column, not the first
+    // row) of whole rows, where the direct road's widest stores run.
+    const bool wholeRows = storeLengths && pick(0, 1);
+    if (wholeRows) {
+      width = header.width + pick(0, 10);
+      call.xDest = pick(0, width - header.width);
+      call.xSrc = 0;
+      call.ySrc = pick(1, 3);
+      call.srcWidth = call.destWidth = header.width;
+      call.srcHeight = call.destHeight = header.height;
+    }
 
     const bool bottomUp = pick(0, 1) != 0;
     std::vector<uint8_t> contents(static_cast<size_t>(width) * height * 4);
@@ -122,7 +142,7 @@ void CompareRoads(uint32_t seed, int maxWidth, int maxSurface) {
     RECT clip{pick(0, width - 1), pick(0, height - 1), 0, 0};
     clip.right = pick(static_cast<int>(clip.left) + 1, width);
     clip.bottom = pick(static_cast<int>(clip.top) + 1, height);
-    if (pick(0, 2) == 0) clip = RECT{0, 0, width, height};
+    if (pick(0, 2) == 0 || wholeRows) clip = RECT{0, 0, width, height};
 
     // The direct road takes what StretchDIBits gives it: the drawn part and the picture pixel at its corner.
     const qp::DibAxes axes = qp::MapDibCall(call);
@@ -188,5 +208,9 @@ TEST(RleDirectRoad, SamePixelsAsTheBandRoadOnWideRows) {
   CompareRoads(8, 300, 320);
   qp::SetIndexRowsWide(wide);
 }
+
+// Runs and literals that end exactly where one of the direct road's stores does, or just before or after: a 4-bit
+// run's next index, painted after the run, must be there too.
+TEST(RleDirectRoad, SamePixelsAsTheBandRoadAtStoreLengths) { CompareRoads(32, 300, 320, true); }
 
 }  // namespace

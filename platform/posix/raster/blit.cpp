@@ -224,7 +224,6 @@ void Blit(const Surface& dst, const RECT& visible, const AxisMap& x, const AxisM
     FastRows32 fast;
     const bool useFast = rop.isSourceCopy && dst.bitCount == 32 && dst.standard32 && !options.monoDestination &&
                          fast.Prepare(src, converter.table(), holes);
-    if (useFast) fast.ExpectBytes(rows.size() * int64_t{n} * 4);
     std::vector<uint32_t> band;
     const bool straightRows = !y.mirrored && y.dest.size() == y.source.size();
     const int64_t rowShift = y.source.low - y.dest.low;

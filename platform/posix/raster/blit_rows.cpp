@@ -1,5 +1,5 @@
 // Row loops of unscaled copies into standard 32-bit surfaces: per-byte tables for 1 bit, the loops of
-// index_rows.cpp for 4 and 8 bits, byte shuffles for 24 bits, a copy (streamed when large) for 32 bits.
+// index_rows.cpp for 4 and 8 bits, byte shuffles for 24 bits, a copy for 32 bits.
 #include "raster/blit_rows.h"
 
 #include <cstring>
@@ -74,41 +74,12 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) int Convert24To32Vbmi(con
   return i;
 }
 
-// A 32-bit row copied with stores that skip the caches (the destination aligned to 16 bytes first): a large
-// target would not stay in them anyway, and such stores need not read each line before writing it. Returns how
-// many pixels it copied.
-int Copy32Stream(const uint8_t* in, uint32_t* out, int n) {
-  int i = 0;
-  const uintptr_t address = reinterpret_cast<uintptr_t>(out);
-  if (address % 4 != 0) return 0;
-  for (const int head = static_cast<int>((16 - address % 16) % 16 / 4); i < head && i < n; ++i)
-    std::memcpy(out + i, in + 4 * i, 4);
-  for (; i + 16 <= n; i += 16) {
-    const uint8_t* p = in + 4 * i;
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
-    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32));
-    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 48));
-    _mm_stream_si128(reinterpret_cast<__m128i*>(out + i), a);
-    _mm_stream_si128(reinterpret_cast<__m128i*>(out + i + 4), b);
-    _mm_stream_si128(reinterpret_cast<__m128i*>(out + i + 8), c);
-    _mm_stream_si128(reinterpret_cast<__m128i*>(out + i + 12), d);
-  }
-  return i;
-}
-
 #endif
 
-// A 32-bit row is a copy, streamed past the caches where asked.
-void Row32(const uint8_t* p, uint32_t* out, int n, bool stream) {
-  int i = 0;
-#ifdef QORVEL_BLIT_SSSE3
-  if (stream) i = Copy32Stream(p, out, n);
-#else
-  (void)stream;
-#endif
-  std::memcpy(out + i, p + 4 * static_cast<size_t>(i), 4 * static_cast<size_t>(n - i));
-}
+// A 32-bit row is a copy, through the caches even for a target larger than them: the source must be read
+// anyway, and measured on the photo of bench/blit_bench (12 MB), streamed 16-byte stores made the copy half as
+// slow again as memcpy, plain ones as fast.
+void Row32(const uint8_t* p, uint32_t* out, int n) { std::memcpy(out, p, 4 * static_cast<size_t>(n)); }
 
 void Row24(const uint8_t* p, uint32_t* out, int n, bool stream) {
   int i = 0;
@@ -219,7 +190,7 @@ void FastRows32::Row(const Surface& dst, const Surface& src, int dx, int dy, int
   written_ += int64_t{n} * 4;
   switch (bitCount_) {
     case 32:
-      Row32(src.At(sy, 4 * static_cast<ptrdiff_t>(sx)), out, n, stream || streamCopies_);
+      Row32(src.At(sy, 4 * static_cast<ptrdiff_t>(sx)), out, n);
       break;
     case 24:
       Row24(src.At(sy, 3 * static_cast<ptrdiff_t>(sx)), out, n, stream);

@@ -21,10 +21,6 @@ class FastRows32 {
   // sources); holes says whether rows come with a mask. False when no fast loop serves the source.
   bool Prepare(const Surface& src, const uint32_t* indexTable, bool holes);
 
-  // The bytes the whole blit will store. A 32-bit row is a plain copy, whose only cost beyond moving the bytes is
-  // reading each destination line before writing it; a blit too large for the caches skips them from its first row.
-  void ExpectBytes(int64_t bytes) { streamCopies_ = bytes > kStreamAfterBytes; }
-
   // Copies n pixels of source row sy from column sx to destination row dy from column dx; where written is
   // given, only the pixels whose byte is not 0 are copied.
   void Row(const Surface& dst, const Surface& src, int dx, int dy, int sx, int sy, int n,
@@ -34,7 +30,6 @@ class FastRows32 {
   int bitCount_ = 0;
   mutable int64_t written_ = 0;  // bytes the rows have stored so far
   bool holes_ = false;
-  bool streamCopies_ = false;
   uint32_t table_[256] = {};
   IndexTable32 indexed_;           // 8 and 4 bits
   uint32_t octets_[256][8] = {};   // 1 bit: the eight pixels of each source byte

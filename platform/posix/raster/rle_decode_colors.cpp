@@ -1,10 +1,10 @@
 // The 32-bit road of the run-length decoder. A photo's data is mostly short runs and literals taking turns (a
 // few pixels each), so the cost is in the records, not the pixels. Each row's indices are first put into a
-// buffer of one row of the region, every record with whole 32-byte stores and no loop for its tail: the stores
-// may run up to kOverrun bytes past the record, onto bytes that the records after it overwrite or that are never
-// used. At each record that finishes a row (an end of line, of picture, a move) the indices set since the last
-// one go through the colour table into the target in one pass. The row still open when the data runs out is
-// dropped by not passing it on, which is what RleDecode's dropOpenRow asks for.
+// buffer of one row of the region, every record with whole stores of 32 or 64 bytes and no loop for its tail:
+// the stores may run up to kOverrun bytes past the record, onto bytes that the records after it overwrite or
+// that are never used. At each record that finishes a row (an end of line, of picture, a move) the indices set
+// since the last one go through the colour table into the target in one pass. The row still open when the data
+// runs out is dropped by not passing it on, which is what RleDecode's dropOpenRow asks for.
 #include "raster/rle_decode_colors.h"
 
 #include "raster/index_rows.h"
@@ -22,7 +22,7 @@ namespace qp {
 namespace {
 
 // How far past the pixels asked for the span writers below may store, and read.
-constexpr int kOverrun = 32;
+constexpr int kOverrun = 64;
 
 // n bytes repeating the two of `pair` (the first in its low half), 32 at a time.
 inline void FillPairs(uint8_t* out, size_t n, uint16_t pair) {
@@ -93,6 +93,21 @@ inline void PutLiteral(const uint8_t* in, int x, int from, int to, int left, uin
   Literal4(out, in + skip / 2, n, kSpread.of);
 }
 
+// The most bytes a record of the whole-row loop below reads from its start: a literal of 255 indices with its
+// padding, of which the steps of 32 read 256 after the record's two.
+constexpr uint32_t kLongestRecord = 2 + 256;
+
+// The first kFirst indices of a literal, from as many bytes (8 bits) or half as many (4 bits). A photo's literals
+// are mostly shorter than this, so that the branch to the loop for the rest is seldom taken, and rightly guessed.
+constexpr int kFirst = 64;
+template <bool FourBits>
+inline void PutFirst(uint8_t* out, const uint8_t* in) {
+  if (!FourBits)
+    std::memcpy(out, in, kFirst);
+  else
+    Literal4(out, in, kFirst, kSpread.of);
+}
+
 // The state is kept in locals: the buffer's byte stores could alias anything held in memory, which would send
 // every record's position through a store and a reload. WholeRows: the region spans the picture's width, so that
 // no record needs cutting to it.
@@ -103,6 +118,9 @@ void Decode(const uint8_t* data, uint32_t size, int width, int height, const Rle
   const int top = target.region.top, bottom = target.region.bottom;
   uint8_t* const pixels = target.pixels;
   const ptrdiff_t pixelStride = target.pixelStride;
+  // See RleDecode: the pixel after a 4-bit run ending on an even column takes the run's next index, where skipped
+  // pixels are painted.
+  const bool fillsByte = FourBits && !target.keepHoles;
   int row = 0;  // from the bottom
   int x = 0;
   int spanStart = 0;  // where the indices not yet passed on begin
@@ -121,7 +139,48 @@ void Decode(const uint8_t* data, uint32_t size, int width, int height, const Rle
     written += int64_t{to - from} * 4;
   };
   uint32_t position = 0;
+  // While the longest record fits in the bytes left, whole rows take each run and literal in a few steps: its
+  // first indices in whole stores, no reads to check, and a record pointer rather than a position. The stores
+  // are not cut to the record (nor to the row, nor to what is visible: the buffer is scratch until finishRow).
+  // Escapes, and every record near the end, go the long way below.
+  const uint32_t wholeEnd = WholeRows && size >= kLongestRecord ? size - kLongestRecord : 0;
   while (size - position >= 2) {
+    if constexpr (WholeRows) {
+      const uint8_t* record = data + position;
+      const uint8_t* const recordsEnd = data + wholeEnd;
+      while (record < recordsEnd) {
+        const uint8_t first = record[0], second = record[1];
+        uint8_t* out = buffer + x;
+        const int start = x;
+        if (first != 0) {
+          // Runs stop at the row's end; the rest of them is lost.
+          x = std::min<int>(x + first, width);
+          // A 4-bit run puts its next index after its last too.
+          FillPairs(out, static_cast<size_t>(x - start + FourBits),
+                    FourBits ? kSpread.of[second] : static_cast<uint16_t>(second * 0x101));
+          record += 2;
+          if (FourBits) spanEnd = x + (fillsByte & (x & 1) & (x < width));
+          else spanEnd = x;
+          continue;
+        }
+        if (second < 3) break;
+        const uint8_t* in = record + 2;
+        const uint32_t bytes = FourBits ? (second + 1u) / 2 : second;
+        record += 2 + bytes + (bytes & 1);
+        x = std::min<int>(x + second, width);
+        const int count = x - start;
+        PutFirst<FourBits>(out, in);
+        if (count > kFirst) {
+          if (FourBits)
+            Literal4(out + kFirst, in + kFirst / 2, static_cast<size_t>(count - kFirst), kSpread.of);
+          else
+            Literal8(out + kFirst, in + kFirst, static_cast<size_t>(count - kFirst));
+        }
+        spanEnd = x;
+      }
+      position = static_cast<uint32_t>(record - data);
+      if (size - position < 2) break;
+    }
     const uint8_t first = data[position], second = data[position + 1];
     position += 2;
     if (first != 0) {
@@ -138,10 +197,8 @@ void Decode(const uint8_t* data, uint32_t size, int width, int height, const Rle
           if (from < to)
             FillPairs(buffer + (from - left), static_cast<size_t>(to - from), ((from - x) & 1) ? turned : pattern);
         }
-        // See RleDecode: the pixel after a 4-bit run ending on an even column takes the run's next index, where
-        // skipped pixels are painted.
         const int end = x + count;
-        if (FourBits && !target.keepHoles && (end & 1) && end < width) {
+        if (fillsByte && (end & 1) && end < width) {
           if (end >= left && end < right) buffer[end - left] = static_cast<uint8_t>(count & 1 ? pattern >> 8 : pattern);
           x = end;
           spanEnd = end + 1;
