@@ -2,8 +2,8 @@
 // sizes, raster operations, clipping and packed-DIB bytes from the input, onto DIB sections of every format
 // (1, 4, 8, 16 with and without bit fields, 24 and 32 bits a pixel, top-down and bottom-up), small ones and now
 // and then one of several megabytes (the streamed and wide-loop paths), through DCs that are scaled, mirrored or
-// rotated by the mapping mode, the world transform and the layout. Beyond what the sanitizers see, no unmapped
-// call may change a pixel outside its destination rectangle or outside the clip rectangle.
+// rotated by the mapping mode, the world transform and the layout. Beyond what the sanitizers see, no call may
+// change a pixel outside its destination rectangle or outside the clip rectangle, mapped to the device by LPtoDP.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -359,7 +359,6 @@ bool MapTarget(HDC dc, FuzzedDataProvider& in) {
   return true;
 }
 
-#ifdef QORVEL_BLIT_FUZZ_CHECK_MAPPED
 // For whoever replays a find: how the DC mapped.
 void PrintMapping(HDC dc) {
   SIZE window{}, viewport{};
@@ -419,8 +418,6 @@ Box Clamped(const Box& box) {
   const auto clamp = [](int64_t v) { return std::clamp(v, -kUnbounded, kUnbounded); };
   return {clamp(box.left), clamp(box.top), clamp(box.right), clamp(box.bottom)};
 }
-
-#endif
 
 // The rows a check compares: all of a small surface; of a large one every 61st and the last two, so that its
 // cost stays a small part of the drawing's.
@@ -502,18 +499,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     BlitSection(target, in, large, &drawn);
   }
   Box reach = Intersect(drawn, clip);
-  // Under a mapping the drawing and LPtoDP do not yet agree on where a picture lands (the inputs under
-  // tests/regress/pending/blit, which a build with QORVEL_BLIT_FUZZ_CHECK_MAPPED replays): until they do, only
-  // the sanitizers check a mapped drawing.
-#ifdef QORVEL_BLIT_FUZZ_CHECK_MAPPED
   if (mapped) reach = Intersect(DeviceBox(target.dc(), Clamped(drawn)), DeviceBox(target.dc(), Clamped(clip)));
-#else
-  if (mapped) reach = kEverything;
-#endif
   if (!UnchangedOutside(target, before, reach)) {
-#ifdef QORVEL_BLIT_FUZZ_CHECK_MAPPED
-    PrintMapping(target.dc());
-#endif
+    if (mapped) PrintMapping(target.dc());
     std::abort();
   }
 

@@ -252,6 +252,76 @@ std::string Visible(HDC dc) {
   return out;
 }
 
+// Blits whose extents reach back far from a point near the edge of a small surface, through a DC that mirrors or
+// flips and scales down: where they land, against the device box LPtoDP gives their corners.
+struct EdgeBlit {
+  const char* name;
+  int width, height;  // of the target
+  void (*apply)(HDC dc);
+  int x, y, cx, cy;
+  DWORD rop;
+};
+
+const EdgeBlit kEdgeBlits[] = {
+    {"edge blit mirrored in x and scaled down", 5, 5,
+     [](HDC dc) {
+       Anisotropic(dc, -3972, 3069, 3193, 2227);
+       SetWindowOrgEx(dc, 64, 4, nullptr);
+       SetViewportOrgEx(dc, 4, 4, nullptr);
+     },
+     4, 4, -93, -106, BLACKNESS},
+    {"edge blit flipped in y and scaled down", 7, 12,
+     [](HDC dc) {
+       Anisotropic(dc, 5, 5, 1, -1);
+       SetWindowOrgEx(dc, 6, 6, nullptr);
+       SetViewportOrgEx(dc, 6, 6, nullptr);
+     },
+     6, 6, -106, -106, WHITENESS},
+    {"edge blit copied flipped in y", 7, 12,
+     [](HDC dc) {
+       Anisotropic(dc, 1, 1, 1, -1);
+       SetViewportOrgEx(dc, 0, 11, nullptr);
+     },
+     1, 2, 4, 3, SRCCOPY},
+    {"edge blit copied scaled 3 by 2", 7, 12, [](HDC dc) { Anisotropic(dc, 1, 1, 3, 2); }, 0, 1, 2, 3, SRCCOPY},
+    {"edge blit copied mirrored in x from the right", 7, 12,
+     [](HDC dc) {
+       Anisotropic(dc, 1, 1, -1, 1);
+       SetViewportOrgEx(dc, 6, 0, nullptr);
+     },
+     1, 1, 4, 3, SRCCOPY},
+};
+
+// A surface of any size as one character a pixel, as Pixels does.
+std::string SurfacePixels(const DibSectionDc& target, int width, int height) {
+  GdiFlush();
+  const DWORD* bits = static_cast<const DWORD*>(target.bits());
+  std::string out;
+  for (int i = 0; i < width * height; ++i) {
+    const DWORD pixel = bits[i] & 0xFFFFFF;
+    out += pixel == 0x123456 ? '.' : pixel == 0xFFFFFF ? '#' : pixel == 0 ? '+' : static_cast<char>('a' + pixel % 26);
+  }
+  return out;
+}
+
+// What the blit returned, the device points LPtoDP gives its corners, and the surface after it.
+std::string ObserveEdgeBlit(const EdgeBlit& blit) {
+  DibSectionDc target(blit.width, blit.height);
+  if (target.bits() == nullptr) return "no surface";
+  DWORD* bits = static_cast<DWORD*>(target.bits());
+  for (int i = 0; i < blit.width * blit.height; ++i) bits[i] = 0x123456;
+  blit.apply(target.dc());
+  POINT corners[2] = {{blit.x, blit.y}, {blit.x + blit.cx, blit.y + blit.cy}};
+  LPtoDP(target.dc(), corners, 2);
+  // 4 x 5; the pixel in column c of row r holds 1 + c + 4 r.
+  const DibSectionDc source(4, 5);
+  if (source.bits() == nullptr) return "no source";
+  for (int i = 0; i < 20; ++i) static_cast<DWORD*>(source.bits())[i] = static_cast<DWORD>(1 + i);
+  const BOOL drawn = BitBlt(target.dc(), blit.x, blit.y, blit.cx, blit.cy, source.dc(), 0, 0, blit.rop);
+  return Format("%ld, corners %ld,%ld ", drawn, corners[0].x, corners[0].y) +
+         Format("%ld,%ld ", corners[1].x, corners[1].y) + SurfacePixels(target, blit.width, blit.height);
+}
+
 }  // namespace
 
 std::vector<MappingObservation> ObserveMappings() {
@@ -288,5 +358,6 @@ std::vector<MappingObservation> ObserveMappings() {
       out.push_back({name + ": clipped FillRect", Pixels(target.canvas)});
     }
   }
+  for (const EdgeBlit& blit : kEdgeBlits) out.push_back({blit.name, ObserveEdgeBlit(blit)});
   return out;
 }

@@ -172,11 +172,16 @@ BOOL WINAPI BitBlt(HDC hdc, int x, int y, int width, int height, HDC sourceDc, i
   // BitBlt translates: destination pixel x + i takes source pixel xSrc + i, a negative size reaching back from the
   // given corner on both sides (bx27, by27, brop1). The source DC's bitmap bounds what a source is read from
   // (bedge6, bx45); a raster operation without a source fills the whole destination rectangle (brop36).
-  const PixelRange columns = PixelsCovered(x, width, true), rows = PixelsCovered(y, height, true);
-  const AxisMap xAxis = usesSource ? MapAxis(columns, PixelsCovered(xSrc, width, true), width < 0, width < 0,
+  // Under a mapping the destination rectangle lands where its two corners map, as StretchDIBits' does, and the
+  // source rectangle of the logical size is stretched onto it (mirrored where the mapping turns an axis round).
+  int deviceX = x, deviceY = y, deviceWidth = width, deviceHeight = height;
+  if (MapsCoordinates(*dc)) MapPlacement(*dc, &deviceX, &deviceY, &deviceWidth, &deviceHeight);
+  const PixelRange columns = PixelsCovered(deviceX, deviceWidth, true);
+  const PixelRange rows = PixelsCovered(deviceY, deviceHeight, true);
+  const AxisMap xAxis = usesSource ? MapAxis(columns, PixelsCovered(xSrc, width, true), deviceWidth < 0, width < 0,
                                              sourceSurface.width)
                                    : UnboundAxis(columns);
-  const AxisMap yAxis = usesSource ? MapAxis(rows, PixelsCovered(ySrc, height, true), height < 0, height < 0,
+  const AxisMap yAxis = usesSource ? MapAxis(rows, PixelsCovered(ySrc, height, true), deviceHeight < 0, height < 0,
                                              sourceSurface.height)
                                    : UnboundAxis(rows);
   Blit(*surface, DcVisibleRect(*dc), xAxis, yAxis, source, MakeRopData(rop, PatternPixel(*dc, *surface)), options);
