@@ -18,30 +18,12 @@
 
 #include "gif/gif_dib.h"
 #include "gif/gif_reader.h"
+#include "gif_bench_input.h"
 #include "giflib_decode.h"
 #include "qorvel32.h"
 #include "support/dib_section_dc.h"
 
 namespace {
-
-struct Input {
-  const char* kind;
-  std::string path;
-  std::vector<uint8_t> bytes;
-  int width = 0;
-  int height = 0;
-  std::vector<uint8_t> rgb;  // giflib's pixels, top row first
-};
-
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* bytes) {
-  FILE* file = fopen(path.c_str(), "rb");
-  if (!file) return false;
-  uint8_t chunk[65536];
-  size_t got;
-  while ((got = fread(chunk, 1, sizeof chunk, file)) > 0) bytes->insert(bytes->end(), chunk, chunk + got);
-  fclose(file);
-  return !bytes->empty();
-}
 
 // Whether a top-down 32-bit section holds giflib's pixels.
 bool SameAsGiflib(const Input& input, const DibSectionDc& target) {

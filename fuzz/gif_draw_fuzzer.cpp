@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "gif_fuzz_claims.h"
+#include "fuzz_live_counts.h"
 #include "qorvel32.h"
 #include "support/dib_section_dc.h"
 #ifndef _WIN32
@@ -86,17 +87,6 @@ void MapCanvas(HDC dc, int kind) {
   SetViewportOrgEx(dc, e[2] < 0 ? kCanvasSide - 1 : 0, e[3] < 0 ? kCanvasSide - 1 : 0, nullptr);
 }
 
-#ifndef _WIN32
-struct Counts {
-  int values[QDIAG_KIND_COUNT];
-};
-Counts TakeCounts() {
-  Counts counts;
-  for (int kind = 0; kind < QDIAG_KIND_COUNT; ++kind) counts.values[kind] = QdiagLiveCount(QdiagKind(kind));
-  return counts;
-}
-bool SameCounts(const Counts& a, const Counts& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-#endif
 
 }  // namespace
 
@@ -145,7 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   std::remove(gif);
 #ifndef _WIN32
-  if (!SameCounts(before, TakeCounts())) std::abort();
+  AbortUnlessSame(before);
 #endif
   return 0;
 }

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "kernel/pe_builder.h"
+#include "fuzz_live_counts.h"
 #include "qorvel32.h"
 #include "support/dib_section_dc.h"
 #ifndef _WIN32
@@ -71,26 +72,6 @@ bool WriteFile(const char* path, const std::vector<uint8_t>& bytes) {
   return std::fclose(file) == 0 && written;
 }
 
-#ifndef _WIN32
-struct Counts {
-  int values[QDIAG_KIND_COUNT];
-};
-Counts TakeCounts() {
-  Counts counts;
-  for (int kind = 0; kind < QDIAG_KIND_COUNT; ++kind) counts.values[kind] = QdiagLiveCount(QdiagKind(kind));
-  return counts;
-}
-void AbortUnlessSame(const Counts& before) {
-  const Counts after = TakeCounts();
-  for (int kind = 0; kind < QDIAG_KIND_COUNT; ++kind) {
-    if (after.values[kind] != before.values[kind]) {
-      std::fprintf(stderr, "live %s count went from %d to %d\n", QdiagKindName(QdiagKind(kind)),
-                   before.values[kind], after.values[kind]);
-      std::abort();
-    }
-  }
-}
-#endif
 
 void DrawEverything(HMODULE module, const uint8_t* control, bool eightBitScreen) {
   const int columns = 1 + (control[0] & 3), column = int8_t(control[1]) % 5, rows = 1 + (control[0] >> 2 & 3),

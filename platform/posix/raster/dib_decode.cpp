@@ -104,6 +104,17 @@ void DibReadColorTable(const BITMAPINFO* info, UINT usage, const DibHeader& head
   }
 }
 
+bool DibIndexSurface(const BITMAPINFO* info, UINT usage, const DibHeader& header, const PALETTEENTRY* dcPalette,
+                     int dcPaletteCount, Surface* band) {
+  *band = Surface{};
+  band->width = header.width;
+  band->height = header.height;
+  band->colorCount = header.colorCount;
+  band->bitCount = 8;
+  DibReadColorTable(info, usage, header, dcPalette, dcPaletteCount, band->colors);
+  return SurfaceSetup(*band, nullptr);
+}
+
 bool DibDecode(const BITMAPINFO* info, const void* bits, UINT usage, const PALETTEENTRY* dcPalette,
                int dcPaletteCount, bool wantHoles, DecodedDib* out, const RECT* needed) {
   *out = DecodedDib{};

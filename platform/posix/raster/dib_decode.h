@@ -40,6 +40,11 @@ bool DibParseHeader(const BITMAPINFO* info, UINT usage, DibHeader* out);
 void DibReadColorTable(const BITMAPINFO* info, UINT usage, const DibHeader& header, const PALETTEENTRY* dcPalette,
                        int dcPaletteCount, RGBQUAD* colors);
 
+// The 8-bit surface of a run-length picture's decoded indices, set up over no rows: the colours as the band road
+// reads them, for the roads that draw run-length records without a band. False when the surface cannot be set up.
+bool DibIndexSurface(const BITMAPINFO* info, UINT usage, const DibHeader& header, const PALETTEENTRY* dcPalette,
+                     int dcPaletteCount, Surface* band);
+
 // A DIB ready to blit from: a surface in top-down coordinates, over the caller's rows where they lie, or over
 // decoded run-length rows (with a mask of the pixels the data set).
 struct DecodedDib {

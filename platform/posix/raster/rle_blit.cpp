@@ -14,12 +14,7 @@ bool RleBlitDirect(const Surface& dst, const RECT& drawn, int pictureLeft, int p
   // The colours as the band road's conversion gives them: the decoded band's 8-bit surface, read through the
   // destination's format.
   Surface band;
-  band.width = header.width;
-  band.height = header.height;
-  band.colorCount = header.colorCount;
-  band.bitCount = 8;
-  DibReadColorTable(info, usage, header, dcPalette, dcPaletteCount, band.colors);
-  if (!SurfaceSetup(band, nullptr)) return false;
+  if (!DibIndexSurface(info, usage, header, dcPalette, dcPaletteCount, &band)) return false;
   uint32_t colors[256];
   for (uint32_t i = 0; i < 256; ++i) colors[i] = dst.ops->fromRgb(dst, band.ops->toRgb(band, i));
 

@@ -179,12 +179,7 @@ bool RleBlitReduced(const Surface& dst, const RECT& visible, const AxisMap& x, c
   if (columns.size() <= 0 || rows.size() <= 0) return true;
   // The colours as the band road gives them: its 8-bit surface of the picture's table.
   Surface band;
-  band.width = header.width;
-  band.height = header.height;
-  band.colorCount = header.colorCount;
-  band.bitCount = 8;
-  DibReadColorTable(info, usage, header, dcPalette, dcPaletteCount, band.colors);
-  if (!SurfaceSetup(band, nullptr)) return false;
+  if (!DibIndexSurface(info, usage, header, dcPalette, dcPaletteCount, &band)) return false;
   uint32_t indexValues[256];
   BlitIndexValues(dst, band, header.bitCount, options, indexValues);
   Reducer reducer(dst, x, columns, y, rows, header.height, header.compression == BI_RLE4, indexValues, rop);
