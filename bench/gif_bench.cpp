@@ -52,15 +52,7 @@ bool PrepareAndCheck() {
   const char* kinds[] = {"photo", "photo_padded", "screenshot"};
   for (int i = 0; i < 3; ++i) {
     Input& input = Inputs()[size_t(i)];
-    input.kind = kinds[i];
-    input.path = std::string(QORVEL_GIF_BENCH_INPUTS) + "/" + kinds[i] + ".gif";
-    std::vector<GifPixelType> indexRows;
-    if (!ReadWholeFile(input.path, &input.bytes) ||
-        !GiflibFirstImage(input.bytes.data(), input.bytes.size(), &input.width, &input.height, &input.rgb,
-                          &indexRows)) {
-      fprintf(stderr, "%s: cannot read or decode %s\n", input.kind, input.path.c_str());
-      return false;
-    }
+    if (!LoadBenchInput(kinds[i], &input)) return false;
     printf("%s: %s, %d x %d, %zu bytes\n", input.kind, input.path.c_str(), input.width, input.height,
            input.bytes.size());
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "giflib_decode.h"
+
 struct Input {
   const char* kind;
   std::string path;
@@ -24,4 +26,18 @@ inline bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* bytes) 
   while ((got = fread(chunk, 1, sizeof chunk, file)) > 0) bytes->insert(bytes->end(), chunk, chunk + got);
   fclose(file);
   return !bytes->empty();
+}
+
+// Reads the bench picture of this kind (photo, photo_padded, screenshot) and giflib's pixels of it; false, having
+// said why, when either fails.
+inline bool LoadBenchInput(const char* kind, Input* input) {
+  input->kind = kind;
+  input->path = std::string(QORVEL_GIF_BENCH_INPUTS) + "/" + kind + ".gif";
+  std::vector<GifPixelType> indexRows;
+  if (ReadWholeFile(input->path, &input->bytes) &&
+      GiflibFirstImage(input->bytes.data(), input->bytes.size(), &input->width, &input->height, &input->rgb,
+                       &indexRows))
+    return true;
+  fprintf(stderr, "%s: cannot read or decode %s\n", kind, input->path.c_str());
+  return false;
 }

@@ -127,15 +127,7 @@ int main() {
   std::vector<Input> inputs(3);
   for (int i = 0; i < 3; ++i) {
     Input& input = inputs[size_t(i)];
-    input.kind = kinds[i];
-    input.path = std::string(QORVEL_GIF_BENCH_INPUTS) + "/" + kinds[i] + ".gif";
-    std::vector<GifPixelType> indexRows;
-    if (!ReadWholeFile(input.path, &input.bytes) ||
-        !GiflibFirstImage(input.bytes.data(), input.bytes.size(), &input.width, &input.height, &input.rgb,
-                          &indexRows)) {
-      fprintf(stderr, "%s: cannot read or decode %s\n", input.kind, input.path.c_str());
-      return 1;
-    }
+    if (!LoadBenchInput(kinds[i], &input)) return 1;
     printf("%s: %d x %d, %zu bytes\n", input.kind, input.width, input.height, input.bytes.size());
   }
   const unsigned cores = std::thread::hardware_concurrency();

@@ -20,6 +20,7 @@
 #include "all_exports_observations.h"
 #include "qorvel32.h"
 #include "support/dib_section_dc.h"
+#include "support/files.h"
 #include "support/live_counts.h"
 
 namespace {
@@ -38,17 +39,6 @@ const char* const kPictures[] = {"p1",  "p4",  "p8",     "p16",    "p16m",   "p2
                                  "r4",  "t8",  "t24",    "sheet8", "sheet4", "sheet1", "tile8", "tile24"};
 const char* const kGifs[] = {"im_colors_128.gif", "im_flat_interlaced.gif", "gb_local_interlaced.gif",
                              "im_offset.gif"};
-
-std::vector<uint8_t> ReadFileBytes(const std::string& path) {
-  std::vector<uint8_t> bytes;
-  if (FILE* file = std::fopen(path.c_str(), "rb")) {
-    uint8_t buffer[4096];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.insert(bytes.end(), buffer, buffer + got);
-    std::fclose(file);
-  }
-  return bytes;
-}
 
 // One drawing on a shared canvas, at the top-left corner of its slot (x, y); or one that every thread makes, at the
 // same place in the band at the top, so that threads write the same pixels at once.
@@ -198,7 +188,7 @@ TEST(AllExportsThreads, ManyThreadsAtOnceDrawAsOneThreadDoes) {
   in.palette = CreatePalette(&logical);
   for (const char* name : kPictures) {
     in.paths.push_back(std::string("all-exports/") + name + ".bmp");
-    in.images.push_back(ReadFileBytes(in.paths.back()));
+    in.images.push_back(ReadWholeFile(in.paths.back()));
     ASSERT_FALSE(in.images.back().empty()) << in.paths.back();
   }
   for (const char* gif : kGifs) in.gifs.push_back(std::string("all-exports/") + gif);
