@@ -1,6 +1,8 @@
 // Writing the command's output files without harming what was there before.
 #include "output_file.h"
 
+#include "new_file.h"
+
 #include <cerrno>
 #include <cstring>
 
@@ -28,26 +30,9 @@ std::string CannotWrite(const std::string& path, int error) {
 
 bool OpenTemporary(OutputFile* out, int* error) {
   // Beside the target, so that the rename stays on one volume.
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string name = out->target + ".qorvel-" + std::to_string(GetCurrentProcessId()) + "-" +
-                             std::to_string(attempt) + ".tmp";
-    const int fd = _open(name.c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _S_IREAD | _S_IWRITE);
-    if (fd >= 0) {
-      out->temporary = name;
-      out->stream = _fdopen(fd, "wb");
-      if (out->stream == nullptr) {
-        *error = errno;
-        _close(fd);
-        DeleteFileA(name.c_str());
-        out->temporary.clear();
-        return false;
-      }
-      return true;
-    }
-    if (errno != EEXIST) break;
-  }
-  *error = errno;
-  return false;
+  out->stream = CreateNewFile(out->target + ".qorvel-", ".tmp", &out->temporary);
+  if (out->stream == nullptr) *error = errno;
+  return out->stream != nullptr;
 }
 
 // What an existing name finally refers to, a link followed, and whether it is a file on a disk (else a device,
@@ -77,13 +62,12 @@ bool OpenTemporary(OutputFile* out, int* error) {
   const size_t slash = out->target.rfind('/');
   const std::string folder = slash == std::string::npos ? "" : out->target.substr(0, slash + 1);
   const std::string base = slash == std::string::npos ? out->target : out->target.substr(slash + 1);
-  std::string name = folder + "." + base + ".qorvel-XXXXXX";
-  const int fd = mkstemp(name.data());
-  if (fd < 0) {
+  out->stream = CreateNewFile(folder + "." + base + ".qorvel-", "", &out->temporary);
+  if (out->stream == nullptr) {
     *error = errno;
     return false;
   }
-  // mkstemp makes the file private; the output gets the mode it had, or what a new file would get.
+  // A new temporary file is private; the output gets the mode it had, or what a new file would get.
   struct stat existing;
   mode_t mode = 0;
   if (stat(out->target.c_str(), &existing) == 0) {
@@ -93,16 +77,7 @@ bool OpenTemporary(OutputFile* out, int* error) {
     umask(mask);
     mode = 0666 & ~mask;
   }
-  fchmod(fd, mode);
-  out->temporary = name;
-  out->stream = fdopen(fd, "wb");
-  if (out->stream == nullptr) {
-    *error = errno;
-    close(fd);
-    unlink(name.c_str());
-    out->temporary.clear();
-    return false;
-  }
+  fchmod(fileno(out->stream), mode);
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include "bmp_layout.h"
 #include "command_line.h"
 #include "gif_layout.h"
+#include "new_file.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -46,27 +47,15 @@ namespace {
 // A new temporary file whose name ends in extension, open for writing; null, with the reason, when it cannot be
 // made.
 std::FILE* CreateTemporaryFile(const std::string& extension, std::string* path, std::string* reason) {
-  std::FILE* file = nullptr;
 #ifdef _WIN32
   char folder[MAX_PATH + 1];
   const DWORD length = GetTempPathA(sizeof folder, folder);
   const std::string base = length > 0 && length < sizeof folder ? std::string(folder, length) : std::string(".\\");
-  for (int attempt = 0; attempt < 100 && file == nullptr; ++attempt) {
-    *path = base + "qorvel-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(attempt) + extension;
-    const int fd = _open(path->c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _S_IREAD | _S_IWRITE);
-    if (fd >= 0) file = _fdopen(fd, "wb");
-    if (fd < 0 && errno != EEXIST) break;
-  }
 #else
   const char* folder = std::getenv("TMPDIR");
-  std::string name = std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp") + "/qorvel-XXXXXX" + extension;
-  const int fd = mkstemps(name.data(), static_cast<int>(extension.size()));
-  if (fd >= 0) {
-    *path = name;
-    file = fdopen(fd, "wb");
-    if (file == nullptr) close(fd);
-  }
+  const std::string base = std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp") + "/";
 #endif
+  std::FILE* file = CreateNewFile(base + "qorvel-", extension, path);
   if (file == nullptr) {
     *reason = std::string("cannot make a temporary file for standard input: ") + std::strerror(errno);
   }
